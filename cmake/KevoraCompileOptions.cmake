@@ -1,0 +1,16 @@
+# Warnings for every target of ours; errors in CI.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+                    -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+if(KEVORA_WERROR)
+    add_compile_options(-Werror)
+endif()
+
+if(KEVORA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Text must never silently turn into Latin-1 or lose characters.
+add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+                        QT_USE_QSTRINGBUILDER)
