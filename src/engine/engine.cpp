@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-
 #include <cstdlib>
 
 namespace kevora::engine {
@@ -14,8 +13,8 @@ namespace {
 bool displayAvailable() {
 #if defined(Q_OS_LINUX)
     // Without one, Qt would abort the whole process; the host reports the failure instead.
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
-           qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 #else
     return true;
 #endif

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine_project.h"
+#include "kevora/app_host.h"
 #include "plugin_registry.h"
 
 #include <QLibrary>
-
 #include <functional>
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
-
+#include <cmath>
 #include <cstdio>
 
 struct KevViewController {
@@ -135,6 +135,25 @@ double kev_engine_primary_screen_scale(KevEngine* engine) {
     if (engine == nullptr || QGuiApplication::primaryScreen() == nullptr)
         return 1.0;
     return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+unsigned int kev_get_dpi_for_monitor(KevNativeMonitor) {
+    // Qt scales by itself on every platform; before an application exists only the default
+    // density can be told.
+    const QScreen* screen =
+        QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+    if (screen == nullptr)
+        return 96;
+    return static_cast<unsigned int>(std::lround(96.0 * screen->devicePixelRatio()));
+}
+
+void kev_resync_output_streams(void) {
+#if defined(_WIN32)
+    // A console attached after start-up is not yet behind the C runtime's streams.
+    FILE* ignored = nullptr;
+    freopen_s(&ignored, "CONOUT$", "w", stdout);
+    freopen_s(&ignored, "CONOUT$", "w", stderr);
+#endif
 }
 
 } // extern "C"

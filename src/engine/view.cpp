@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
 #include <cmath>
 
 namespace kevora::engine {
@@ -14,7 +13,8 @@ std::unique_ptr<View> View::create(int physicalWidth, int physicalHeight, Engine
     auto window = std::make_unique<QQuickView>();
     const QScreen* screen = window->screen();
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    window->resize(int(std::lround(physicalWidth / ratio)), int(std::lround(physicalHeight / ratio)));
+    window->resize(int(std::lround(physicalWidth / ratio)),
+                   int(std::lround(physicalHeight / ratio)));
     window->setResizeMode(QQuickView::SizeRootObjectToView);
     return std::unique_ptr<View>(new View(engine, std::move(window)));
 }
@@ -50,7 +50,9 @@ void View::startApp() {
         watchNextFrame();
 }
 
-void View::requestRedraw() { m_window->update(); }
+void View::requestRedraw() {
+    m_window->update();
+}
 
 void View::watchNextFrame() {
     if (m_window->isExposed()) {
@@ -76,14 +78,24 @@ void View::renderWhileHidden() {
     m_engine.notifyFrameRendered();
 }
 
-QQmlEngine* View::qmlEngine() { return m_window->engine(); }
+QQmlEngine* View::qmlEngine() {
+    return m_window->engine();
+}
 
-QQuickWindow* View::window() { return m_window.get(); }
+QQuickWindow* View::window() {
+    return m_window.get();
+}
 
-void View::setRoot(const QUrl& source) { m_window->setSource(source); }
+void View::setRoot(const QUrl& source) {
+    m_window->setSource(source);
+}
 
-QString View::assetsPath() const { return m_engine.project().assetsPath; }
+QString View::assetsPath() const {
+    return m_engine.project().assetsPath;
+}
 
-QStringList View::arguments() const { return m_engine.project().entryArguments; }
+QStringList View::arguments() const {
+    return m_engine.project().entryArguments;
+}
 
 } // namespace kevora::engine

@@ -4,8 +4,8 @@
 #include "kevora/app_host.h"
 
 #include <QObject>
+#include <QQmlEngine>
 #include <QQuickView>
-
 #include <memory>
 
 namespace kevora::engine {

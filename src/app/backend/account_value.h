@@ -18,7 +18,9 @@ class AccountValue {
 
 public:
     AccountValue() = default;
-    explicit AccountValue(XtreamAccount account) : m_account(std::move(account)), m_valid(true) {}
+    explicit AccountValue(XtreamAccount account)
+        : m_account(std::move(account))
+        , m_valid(true) {}
 
     QString serverUrl() const { return m_account.serverUrl(); }
     QString username() const { return m_account.username(); }

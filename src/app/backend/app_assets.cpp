@@ -14,7 +14,9 @@ QString& assetFolder() {
 
 } // namespace
 
-void AppAssets::setFolder(const QString& folder) { assetFolder() = folder; }
+void AppAssets::setFolder(const QString& folder) {
+    assetFolder() = folder;
+}
 
 QUrl AppAssets::appIcon() const {
     return QUrl::fromLocalFile(QDir(assetFolder()).filePath(u"app_icon.png"_s));

@@ -10,7 +10,7 @@ QtObject {
     readonly property color screenBackground: "#040B24"
     readonly property color mutedText: "#9FB0D0"
     readonly property color errorText: "#FF6B7A"
-    readonly property color onSurface: "#E6E8F2"
+    readonly property color surfaceText: "#E6E8F2"
 
     readonly property int titleSize: 20
     readonly property int inputRadius: 14

@@ -14,7 +14,9 @@ constexpr int kLogicalWidth = 1280;
 constexpr int kLogicalHeight = 720;
 
 struct ControllerDeleter {
-    void operator()(KevViewController* controller) const { kev_view_controller_destroy(controller); }
+    void operator()(KevViewController* controller) const {
+        kev_view_controller_destroy(controller);
+    }
 };
 using ViewControllerPtr = std::unique_ptr<KevViewController, ControllerDeleter>;
 
@@ -29,7 +31,9 @@ void registerNativePlugins(KevPluginRegistry* registry) {
         kev_plugin_registry_get_registrar(registry, KEV_VIDEO_OUTPUT_PLUGIN_NAME));
 }
 
-void reveal(void* view) { kev_view_show(static_cast<KevView*>(view)); }
+void reveal(void* view) {
+    kev_view_show(static_cast<KevView*>(view));
+}
 
 } // namespace
 
@@ -37,21 +41,17 @@ int main(int argc, char** argv) {
     // The arguments after the program name go to the app entry as they came (UTF-8 here).
     std::vector<const char*> arguments(argv + 1, argv + argc);
     const KevEngineProject project{
-        sizeof(KevEngineProject),
-        L"data/assets",
-        L"data/icudtl.dat",
-        L"data/app.so",
-        static_cast<int>(arguments.size()),
-        arguments.data(),
+        sizeof(KevEngineProject),           L"data/assets",   L"data/icudtl.dat", L"data/app.so",
+        static_cast<int>(arguments.size()), arguments.data(),
     };
 
     KevEngine* engine = kev_engine_create(&project);
     if (engine == nullptr)
         return 1;
     const double scale = kev_engine_primary_screen_scale(engine);
-    ViewControllerPtr controller(kev_view_controller_create(
-        static_cast<int>(std::lround(kLogicalWidth * scale)),
-        static_cast<int>(std::lround(kLogicalHeight * scale)), engine));
+    ViewControllerPtr controller(
+        kev_view_controller_create(static_cast<int>(std::lround(kLogicalWidth * scale)),
+                                   static_cast<int>(std::lround(kLogicalHeight * scale)), engine));
     KevView* view = kev_view_controller_get_view(controller.get());
     if (view == nullptr)
         return 1;

@@ -1,0 +1,5 @@
+#pragma once
+#include "core/xtream_account.h"
+#include <optional>
+#include <qcoro/qcorotask.h>
+namespace kevora { struct Storage { static QCoro::Task<std::optional<XtreamAccount>> load() { co_return std::nullopt; } }; }
