@@ -104,6 +104,8 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     // and the timer must outlive that.
     auto* limit = new QTimer(reply.get());
     limit->setSingleShot(true);
+    // A coarse timer may fire 5% early: a 20 s limit would end an answer arriving at 19 s.
+    limit->setTimerType(Qt::PreciseTimer);
     auto timedOut = std::make_shared<bool>(false);
     QObject::connect(limit, &QTimer::timeout, reply.get(), [timedOut, r = reply.get()] {
         *timedOut = true;

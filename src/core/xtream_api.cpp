@@ -38,11 +38,13 @@ QString encodeStrayPercents(const QString& text) {
     return result;
 }
 
-/// QUrl's reason without the address it quotes, which carries the credentials.
+/// QUrl's reason without the address and parts it quotes, which carry the credentials.
 std::string uriFault(const QUrl& url) {
     const QString reason = url.errorString();
     const qsizetype quote = reason.indexOf(u"; source was"_s);
-    return (quote < 0 ? reason : reason.left(quote)).toStdString();
+    if (quote < 0)
+        return "the server address is not a valid URL";
+    return reason.left(quote).toStdString();
 }
 
 const QString rejectedSignIn = u"Incorrect login details, or your subscription has expired"_s;

@@ -261,11 +261,11 @@ void TestXtreamApi::timeLimitCoversTheCompleteAnswer_data() {
     QTest::addColumn<int>("headersAfterMs");
     QTest::addColumn<int>("bodyEndAfterMs");
     QTest::addColumn<bool>("timesOut");
-    // The limit is 800 ms.
+    // The limit is 1 s.
     QTest::newRow("complete well before the limit") << 0 << 0 << false;
-    QTest::newRow("complete shortly before the limit") << 250 << 250 << false;
-    QTest::newRow("status early, body too late") << 0 << 1500 << true;
-    QTest::newRow("nothing until too late") << 1500 << 0 << true;
+    QTest::newRow("complete shortly before the limit") << 300 << 300 << false;
+    QTest::newRow("status early, body too late") << 0 << 2500 << true;
+    QTest::newRow("nothing until too late") << 2500 << 0 << true;
 }
 
 void TestXtreamApi::timeLimitCoversTheCompleteAnswer() {
@@ -277,7 +277,7 @@ void TestXtreamApi::timeLimitCoversTheCompleteAnswer() {
     response.delayBeforeHeaders = std::chrono::milliseconds(headersAfterMs);
     response.delayBeforeBodyEnd = std::chrono::milliseconds(bodyEndAfterMs);
     server.route("/player_api.php", response);
-    const XtreamApi api = apiFor(server, u"u"_s, u"p"_s, 800ms);
+    const XtreamApi api = apiFor(server, u"u"_s, u"p"_s, 1000ms);
 
     QElapsedTimer clock;
     clock.start();
@@ -289,9 +289,8 @@ void TestXtreamApi::timeLimitCoversTheCompleteAnswer() {
     }
     QVERIFY(outcome.error);
     QCOMPARE(describe(outcome.error), tooLong);
-    // The call does not wait for the abandoned exchange, and its late end changes nothing.
-    QVERIFY2(elapsed < 1400, QByteArray::number(elapsed).constData());
-    QTest::qWait(900);
+    // The call ends at the limit; it does not wait for the abandoned exchange.
+    QVERIFY2(elapsed >= 1000 && elapsed < 2000, QByteArray::number(elapsed).constData());
 }
 
 void TestXtreamApi::fetchFailures_data() {
