@@ -1,4 +1,5 @@
 #pragma once
+// Stand-in until the account store lands; the real header replaces this file whole.
 #include "core/xtream_account.h"
 #include <optional>
 #include <qcoro/qcorotask.h>
