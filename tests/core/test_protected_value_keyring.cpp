@@ -83,4 +83,4 @@ private slots:
 } // namespace kevora
 
 QTEST_GUILESS_MAIN(kevora::ProtectedValueKeyringTest)
-#include "protected_value_keyring_test.moc"
+#include "test_protected_value_keyring.moc"

@@ -147,4 +147,4 @@ private:
 } // namespace kevora
 
 QTEST_GUILESS_MAIN(kevora::ProtectedValueKeyFileTest)
-#include "protected_value_key_file_test.moc"
+#include "test_protected_value_key_file.moc"

@@ -99,4 +99,4 @@ private slots:
 } // namespace kevora
 
 QTEST_GUILESS_MAIN(kevora::PreferenceStoreTest)
-#include "preference_store_test.moc"
+#include "test_preference_store.moc"
