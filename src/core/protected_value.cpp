@@ -4,14 +4,19 @@
 #include <QStringDecoder>
 
 #ifdef _WIN32
-#include <dpapi.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// dpapi.h needs the types of windows.h.
+// clang-format off
 #include <windows.h>
+#include <dpapi.h>
+// clang-format on
 #else
 #include "core/key_store.h"
 #include "core/protected_value_cipher.h"
 
 #include <QCoroFuture>
-#include <QDir>
 #include <QFile>
 #include <QFuture>
 #include <QStandardPaths>
@@ -116,8 +121,14 @@ QCoro::Task<std::optional<ProtectedValueKey>> userKey() {
     if (!cache.lookup) {
         ++cache.generation;
         const QByteArray file = QFile::encodeName(keyFolder() + u"/protected-values.key"_s);
-        cache.lookup = QtConcurrent::run(
-            [path = file.toStdString()] { return KeyStore(path).findOrCreate(); });
+        cache.lookup = QtConcurrent::run([path = file.toStdString()] {
+            try {
+                return KeyStore(path).findOrCreate();
+            } catch (...) {
+                // Whatever stops the lookup leaves this user without protection, nothing more.
+                return std::optional<ProtectedValueKey>();
+            }
+        });
     }
     const quint64 generation = cache.generation;
     const KeyLookup lookup = *cache.lookup;
