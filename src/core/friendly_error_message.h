@@ -1,8 +1,20 @@
 #pragma once
-// TEMPORARY stand-in until the Xtream client lands.
+
 #include <QString>
 #include <exception>
+
 namespace kevora {
-inline QString defaultGenericMessage() { return QStringLiteral("Something went wrong. Please try again."); }
-inline QString friendlyErrorMessage(const std::exception_ptr&, const QString& genericMessage = defaultGenericMessage()) { return genericMessage; }
+
+/// The text shown when nothing more specific is known.
+QString defaultGenericMessage();
+
+/// The text to show the user for a failure: an XtreamException's own message, a sentence for a
+/// time-out or an unreachable server, the generic message for anything else.
+QString friendlyErrorMessage(const std::exception& error,
+                             const QString& genericMessage = defaultGenericMessage());
+/// The same for a caught failure of any type; one that is not a std::exception, and a null
+/// pointer, give the generic message.
+QString friendlyErrorMessage(const std::exception_ptr& error,
+                             const QString& genericMessage = defaultGenericMessage());
+
 } // namespace kevora

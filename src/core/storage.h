@@ -1,5 +1,5 @@
 #pragma once
-// TEMPORARY stand-in until the account storage lands.
+// Stand-in until the account store lands; the real header replaces this file whole.
 #include "core/xtream_account.h"
 #include <optional>
 #include <qcoro/qcorotask.h>
