@@ -2,7 +2,6 @@
 
 #include "core/friendly_error_message.h"
 #include "core/storage.h"
-#include "core/xtream_api.h"
 
 #include <QPointer>
 #include <optional>
@@ -32,7 +31,7 @@ QCoro::Task<void> LoginController::_login(QString serverUrl, QString username, Q
     const XtreamAccount account(serverUrl.trimmed(), username.trimmed(), password.trimmed());
     std::optional<QString> failure;
     try {
-        const XtreamApi api(account);
+        const XtreamApi api(account, m_timeLimit);
         co_await api.authenticate();
         co_await Storage::save(account);
     } catch (...) {
@@ -47,6 +46,13 @@ QCoro::Task<void> LoginController::_login(QString serverUrl, QString username, Q
         Q_EMIT signedIn(AccountValue(account));
     if (self)
         setBusy(false);
+}
+
+void LoginController::setTimeLimit(int milliseconds) {
+    if (milliseconds == timeLimit())
+        return;
+    m_timeLimit = std::chrono::milliseconds(milliseconds);
+    Q_EMIT timeLimitChanged();
 }
 
 void LoginController::setBusy(bool busy) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "backend/account_value.h"
+#include "core/xtream_api.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 #include <qcoro/qcorotask.h>
 
 namespace kevora {
@@ -16,6 +18,8 @@ class LoginController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    /// How long the server may take to answer the sign-in check, in milliseconds.
+    Q_PROPERTY(int timeLimit READ timeLimit WRITE setTimeLimit NOTIFY timeLimitChanged)
 
 public:
     using QObject::QObject;
@@ -23,6 +27,8 @@ public:
     bool isBusy() const { return m_busy; }
     /// The message of the last failed attempt; empty when there is none.
     QString errorText() const { return m_errorText; }
+    int timeLimit() const { return static_cast<int>(m_timeLimit.count()); }
+    void setTimeLimit(int milliseconds);
 
     /// What the user sees for a failure that has no message of its own.
     static QString genericMessage();
@@ -34,6 +40,7 @@ public:
 Q_SIGNALS:
     void busyChanged();
     void errorTextChanged();
+    void timeLimitChanged();
     /// The server accepted the account and it is stored.
     void signedIn(kevora::AccountValue account);
 
@@ -44,6 +51,7 @@ private:
 
     bool m_busy = false;
     QString m_errorText;
+    std::chrono::milliseconds m_timeLimit = XtreamApi::defaultTimeLimit;
 };
 
 } // namespace kevora

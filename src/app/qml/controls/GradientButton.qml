@@ -20,7 +20,8 @@ T.AbstractButton {
     readonly property int cornerRadius: 14
 
     enabled: typeof handler === "function" && !busy
-    hoverEnabled: true
+    // No hover tracking at all while inert, so no highlight can show.
+    hoverEnabled: enabled
     focusPolicy: Qt.StrongFocus
     topPadding: 16
     bottomPadding: 16
