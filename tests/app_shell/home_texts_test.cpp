@@ -13,12 +13,14 @@ private Q_SLOTS:
     void clockText_data() {
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("morning") << QDateTime(QDate(2025, 3, 7), QTime(9, 5)) << u"09:05   Mar 7, 2025"_s;
-        QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0)) << u"00:00   Jan 1, 2025"_s;
+        QTest::newRow("morning") << QDateTime(QDate(2025, 3, 7), QTime(9, 5))
+                                 << u"09:05   Mar 7, 2025"_s;
+        QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0))
+                                  << u"00:00   Jan 1, 2025"_s;
         QTest::newRow("last minute of the year")
             << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)) << u"23:59   Dec 31, 2024"_s;
-        QTest::newRow("afternoon, no AM/PM") << QDateTime(QDate(2026, 7, 14), QTime(13, 30))
-                                             << u"13:30   Jul 14, 2026"_s;
+        QTest::newRow("afternoon, no AM/PM")
+            << QDateTime(QDate(2026, 7, 14), QTime(13, 30)) << u"13:30   Jul 14, 2026"_s;
     }
 
     void clockText() {

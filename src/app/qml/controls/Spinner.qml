@@ -16,7 +16,7 @@ Item {
         id: ring
         anchors.fill: parent
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.samples: 8
+        layer.samples: 4
 
         property real sweep: 40
 

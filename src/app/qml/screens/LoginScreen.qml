@@ -15,6 +15,7 @@ GradientBackground {
 
     LoginController {
         id: controller
+        objectName: "controller"
         onSignedIn: account => {
             const stack = screen.StackView.view;
             if (stack)
