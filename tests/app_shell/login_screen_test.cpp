@@ -24,6 +24,12 @@ HttpResponse accepted() {
     return json(R"({"user_info":{"auth":1,"status":"Active"},"server_info":{}})");
 }
 
+/// The same answer, sent only after that delay.
+HttpResponse after(std::chrono::milliseconds delay, HttpResponse response) {
+    response.delayBeforeHeaders = delay;
+    return response;
+}
+
 /// A port on 127.0.0.1 where nothing listens.
 quint16 closedPort() {
     QTcpServer probe;
@@ -165,9 +171,7 @@ private Q_SLOTS:
 
     void attemptGoesIdleBusyFailedAndANewAttemptClearsTheOldTextAtOnce() {
         TestHttpServer server;
-        HttpResponse refused = json(R"({"user_info":{"auth":0}})");
-        refused.delayBeforeHeaders = 400ms;
-        server.route(kApiPath, refused);
+        server.route(kApiPath, after(400ms, json(R"({"user_info":{"auth":0}})")));
         AppWindow app;
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
         Screen screen = screenOf(app);
@@ -255,9 +259,7 @@ private Q_SLOTS:
 
     void outcomeIsDroppedWhenTheScreenHasGone() {
         TestHttpServer server;
-        HttpResponse slow = accepted();
-        slow.delayBeforeHeaders = 300ms;
-        server.route(kApiPath, slow);
+        server.route(kApiPath, after(300ms, accepted()));
         AppWindow app;
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
         Screen screen = screenOf(app);
