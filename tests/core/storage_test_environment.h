@@ -4,6 +4,7 @@
 #include "core/protected_value.h"
 #include "storage_test_await.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,15 @@ public:
     QString path() const { return m_folder.path(); }
     QString keyFolder() const { return m_folder.filePath(QStringLiteral("keys")); }
     QString keyFile() const { return keyFolder() + QStringLiteral("/protected-values.key"); }
+
+    /// Points the shared store where nothing can be written: a plain file stands where its folder
+    /// should be, which stops every user, root included.
+    void blockStore() const {
+        const QString blocked = m_folder.filePath(QStringLiteral("blocked"));
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        PreferenceStore::setSharedFolder(blocked);
+    }
 
     /// The INI file behind the store, read and written directly as another program would.
     std::unique_ptr<QSettings> settings() const {

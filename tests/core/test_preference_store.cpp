@@ -1,8 +1,6 @@
 // The preference store on a real INI file in a temporary folder.
 #include "storage_test_environment.h"
 
-#include <QFile>
-
 using namespace Qt::StringLiterals;
 
 namespace kevora {
@@ -84,12 +82,7 @@ private slots:
 
     void unwritableStoreFailsTheWrite() {
         const StorageTestEnvironment environment;
-        // A plain file where the store's folder should be: no user, root included, can write there.
-        const QString blocked = environment.path() + u"/blocked"_s;
-        QFile file(blocked);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        PreferenceStore::setSharedFolder(blocked);
+        environment.blockStore();
         QVERIFY_THROWS_EXCEPTION(
             PreferenceStoreError,
             test::await(PreferenceStore::shared().setText(u"xtream_account"_s, u"v"_s)));

@@ -160,11 +160,7 @@ private slots:
 
     void saveFailsWhenTheStoreCannotBeWritten() {
         const StorageTestEnvironment environment;
-        const QString blocked = environment.path() + u"/blocked"_s;
-        QFile file(blocked);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        PreferenceStore::setSharedFolder(blocked);
+        environment.blockStore();
         QVERIFY_THROWS_EXCEPTION(
             PreferenceStoreError,
             test::await(Storage::save(XtreamAccount(u"http://a"_s, u"u"_s, u"p"_s))));
