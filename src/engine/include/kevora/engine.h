@@ -94,15 +94,25 @@ KEV_ENGINE_EXPORT void kev_plugin_registrar_add_step(KevPluginRegistrar* registr
                                                      KevRegistrationStep step, void* user_data);
 KEV_ENGINE_EXPORT const char* kev_plugin_registrar_get_name(KevPluginRegistrar* registrar);
 
-/// Linux only: shows the view as a top-level window of `width` x `height` logical pixels, runs
-/// the event loop until the window is closed, and returns the loop's exit code.
-KEV_ENGINE_EXPORT void kev_view_set_top_level(KevView* view, const char* title, int width,
-                                              int height);
+/// For hosts without a window of their own (Linux): the view is itself the top-level window.
+KEV_ENGINE_EXPORT void kev_view_set_title(KevView* view, const char* title_utf8);
 KEV_ENGINE_EXPORT void kev_view_show(KevView* view);
+/// Runs the event loop until the last window is closed; returns the loop's exit code.
 KEV_ENGINE_EXPORT int kev_engine_run_event_loop(KevEngine* engine);
 
 /// The scale of the screen the view would open on (1.0 at 96 DPI); for sizing the view.
 KEV_ENGINE_EXPORT double kev_engine_primary_screen_scale(KevEngine* engine);
+
+/// A monitor handle: an HMONITOR on Windows.
+typedef void* KevNativeMonitor;
+
+/// The DPI of `monitor` (96 at a scale of 1.0); callable before any engine exists, so a host can
+/// size its window before creating the engine. 96 when the monitor's DPI cannot be told.
+KEV_ENGINE_EXPORT unsigned int kev_get_dpi_for_monitor(KevNativeMonitor monitor);
+
+/// Connects the engine's own output streams again to the process's standard output and error,
+/// after the host has given the process a new console.
+KEV_ENGINE_EXPORT void kev_resync_output_streams(void);
 
 #ifdef __cplusplus
 }

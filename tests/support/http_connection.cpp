@@ -1,0 +1,182 @@
+#include "support/http_connection.h"
+
+#include <QTimer>
+
+namespace kevora::test {
+namespace {
+
+constexpr qsizetype maxHeadSize = 64 * 1024;
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+bool hasHeader(const HttpResponse& response, QByteArrayView name) {
+    for (const auto& [key, value] : response.headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(QTcpSocket* socket, const LoopbackHttpServer::Handler& handler,
+                               QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_handler(handler) {
+    m_socket->setParent(this);
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::closed);
+    readRequests();
+}
+
+void HttpConnection::readRequests() {
+    m_buffer += m_socket->readAll();
+    while (!m_busy) {
+        HttpRequest request;
+        switch (takeRequest(request)) {
+        case Parse::incomplete:
+            return;
+        case Parse::malformed: {
+            m_buffer.clear();
+            m_busy = true;
+            const HttpResponse badRequest = HttpResponse::withStatus(400);
+            sendHead(badRequest);
+            finish(badRequest);
+            return;
+        }
+        case Parse::request:
+            answer(request);
+            break;
+        }
+    }
+}
+
+HttpConnection::Parse HttpConnection::takeRequest(HttpRequest& request) {
+    const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return m_buffer.size() > maxHeadSize ? Parse::malformed : Parse::incomplete;
+    const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1."))
+        return Parse::malformed;
+    request.method = requestLine[0];
+    const QByteArray& target = requestLine[1];
+    const qsizetype question = target.indexOf('?');
+    request.hasQuery = question >= 0;
+    request.path = request.hasQuery ? target.left(question) : target;
+    request.rawQuery = request.hasQuery ? target.mid(question + 1) : QByteArray();
+    qsizetype bodySize = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon <= 0)
+            return Parse::malformed;
+        HttpHeader header{lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()};
+        if (header.first.compare("content-length", Qt::CaseInsensitive) == 0)
+            bodySize = header.second.toLongLong();
+        request.headers.append(std::move(header));
+    }
+    const qsizetype bodyStart = headEnd + 4;
+    if (m_buffer.size() < bodyStart + bodySize)
+        return Parse::incomplete;
+    request.body = m_buffer.mid(bodyStart, bodySize);
+    m_buffer.remove(0, bodyStart + bodySize);
+    return Parse::request;
+}
+
+void HttpConnection::answer(const HttpRequest& request) {
+    m_busy = true;
+    const HttpResponse response = m_handler(request);
+    QTimer::singleShot(response.delayBeforeHeaders, this, [this, response] {
+        if (response.raw) {
+            m_socket->write(*response.raw);
+            m_socket->disconnectFromHost();
+            return;
+        }
+        sendHead(response);
+        sendBody(response);
+    });
+}
+
+void HttpConnection::sendHead(const HttpResponse& response) {
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+        (response.reason.isEmpty() ? reasonPhrase(response.status) : response.reason) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (!response.noContentLength && !hasHeader(response, "Content-Length"))
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (response.closeAfterReply)
+        head += "Connection: close\r\n";
+    m_socket->write(head + "\r\n");
+}
+
+void HttpConnection::sendBody(const HttpResponse& response) {
+    QByteArrayView body = response.body;
+    if (response.dropAfterBodyBytes) {
+        writeBodyPart(response, body.first(qMin(*response.dropAfterBodyBytes, body.size())));
+        m_socket->disconnectFromHost();
+        return;
+    }
+    if (response.delayBeforeBodyEnd.count() > 0 && !body.isEmpty()) {
+        writeBodyPart(response, body.first(body.size() - 1));
+        QTimer::singleShot(response.delayBeforeBodyEnd, this, [this, response] {
+            writeBodyPart(response, QByteArrayView(response.body).last(1));
+            finish(response);
+        });
+        return;
+    }
+    writeBodyPart(response, body);
+    finish(response);
+}
+
+void HttpConnection::writeBodyPart(const HttpResponse& response, QByteArrayView part) {
+    if (part.isEmpty())
+        return;
+    if (response.chunked)
+        m_socket->write(QByteArray::number(part.size(), 16) + "\r\n");
+    m_socket->write(part.data(), part.size());
+    if (response.chunked)
+        m_socket->write("\r\n");
+}
+
+void HttpConnection::finish(const HttpResponse& response) {
+    if (response.chunked)
+        m_socket->write("0\r\n\r\n");
+    if (response.closeAfterReply || response.noContentLength) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    m_busy = false;
+    readRequests();
+}
+
+} // namespace kevora::test
