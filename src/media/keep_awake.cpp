@@ -35,9 +35,13 @@ KeepAwake::KeepAwake(QObject* parent)
     : QObject(parent)
     , m_request(std::make_shared<Request>()) {}
 
-KeepAwake::~KeepAwake() { setActive(false); }
+KeepAwake::~KeepAwake() {
+    setActive(false);
+}
 
-bool KeepAwake::isActive() const { return m_request->wanted; }
+bool KeepAwake::isActive() const {
+    return m_request->wanted;
+}
 
 void KeepAwake::setActive(bool active) {
     if (active == m_request->wanted)
@@ -54,9 +58,8 @@ const QString screenSaverService = u"org.freedesktop.ScreenSaver"_s;
 const QString screenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 
 QDBusMessage screenSaverCall(const QString& method, const QVariantList& arguments) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverService,
-                                       method);
+    QDBusMessage message = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
+                                                          screenSaverService, method);
     message.setArguments(arguments);
     return message;
 }
@@ -82,9 +85,13 @@ KeepAwake::KeepAwake(QObject* parent)
     : QObject(parent)
     , m_request(std::make_shared<Request>()) {}
 
-KeepAwake::~KeepAwake() { setActive(false); }
+KeepAwake::~KeepAwake() {
+    setActive(false);
+}
 
-bool KeepAwake::isActive() const { return m_request->wanted; }
+bool KeepAwake::isActive() const {
+    return m_request->wanted;
+}
 
 void KeepAwake::setActive(bool active) {
     const std::shared_ptr<Request> request = m_request;

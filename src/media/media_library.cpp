@@ -15,7 +15,9 @@
 using namespace Qt::StringLiterals;
 
 // Resources of a library are set up by a function of the global namespace.
-static void initMediaResources() { Q_INIT_RESOURCE(kevora_media_qml); }
+static void initMediaResources() {
+    Q_INIT_RESOURCE(kevora_media_qml);
+}
 
 namespace kevora {
 

@@ -14,7 +14,9 @@ MpvController::MpvController(std::shared_ptr<MpvCore> core, QObject* parent)
         mpv_set_wakeup_callback(m_core->handle(), &MpvController::onWakeup, this);
 }
 
-MpvController::~MpvController() { release(); }
+MpvController::~MpvController() {
+    release();
+}
 
 void MpvController::command(const QList<QByteArray>& arguments) {
     if (!m_core)

@@ -35,7 +35,9 @@ std::shared_ptr<MpvCore> MpvCore::create(const QList<MpvOption>& options) {
     return core;
 }
 
-int MpvCore::aliveCount() { return s_aliveCores.load(); }
+int MpvCore::aliveCount() {
+    return s_aliveCores.load();
+}
 
 MpvCore::MpvCore(mpv_handle* handle)
     : m_handle(handle) {}

@@ -34,6 +34,7 @@ QList<MpvOption> defaultOptions() {
         {"save-position-on-quit", "no"},
         {"audio-client-name", "Kevora"},
         {"hwdec", "no"},
+        {"gpu-hwdec-interop", "no"},
         {"volume-max", "100"},
     };
 }
@@ -61,7 +62,9 @@ Player::Player(QObject* parent)
     m_controller->observe(mpv::property::mute, Format::Flag);
 }
 
-Player::~Player() { dispose(); }
+Player::~Player() {
+    dispose();
+}
 
 Player::State Player::state() const {
     if (m_disposed)
@@ -133,8 +136,8 @@ void Player::togglePause() {
 
 void Player::seekTo(double seconds) {
     if (m_controller)
-        m_controller->command({mpv::command::seek, QByteArray::number(std::max(0.0, seconds)),
-                               "absolute"});
+        m_controller->command(
+            {mpv::command::seek, QByteArray::number(std::max(0.0, seconds)), "absolute"});
 }
 
 void Player::seekBy(double seconds) {

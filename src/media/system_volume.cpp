@@ -30,6 +30,8 @@ void SystemVolume::setMuted(bool muted) {
     emit mutedChanged();
 }
 
-void SystemVolume::adjust(int step) { setVolume(m_volume + step); }
+void SystemVolume::adjust(int step) {
+    setVolume(m_volume + step);
+}
 
 } // namespace kevora

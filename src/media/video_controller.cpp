@@ -64,7 +64,9 @@ VideoController::VideoController(Player* player, QObject* parent)
 
 VideoController::~VideoController() = default;
 
-bool VideoController::isKeepingAwake() const { return m_keepAwake->isActive(); }
+bool VideoController::isKeepingAwake() const {
+    return m_keepAwake->isActive();
+}
 
 void VideoController::attachOutput(const MpvCore* core) {
     if (ownsCore(core))
@@ -83,7 +85,9 @@ void VideoController::setDevicePixelRatio(double ratio) {
     m_player->configureOutput({{mpv::property::subScale, QByteArray::number(ratio)}});
 }
 
-QString VideoController::formatTime(double seconds) const { return formatPlaybackTime(seconds); }
+QString VideoController::formatTime(double seconds) const {
+    return formatPlaybackTime(seconds);
+}
 
 bool VideoController::ownsCore(const MpvCore* core) const {
     return core && m_player && m_player->core().get() == core;

@@ -16,7 +16,9 @@ VideoSurface::VideoSurface(QQuickItem* parent)
     setTextureFollowsItemSize(true);
 }
 
-VideoSurface::~VideoSurface() { m_bridge->detach(); }
+VideoSurface::~VideoSurface() {
+    m_bridge->detach();
+}
 
 void VideoSurface::setController(VideoController* controller) {
     if (controller == m_controller)
@@ -26,8 +28,8 @@ void VideoSurface::setController(VideoController* controller) {
         m_controller->detachOutput(m_core.get());
     m_controller = controller;
     if (m_controller && m_controller->player())
-        m_coreConnection = connect(m_controller->player(), &Player::coreChanged, this,
-                                   &VideoSurface::refreshCore);
+        m_coreConnection =
+            connect(m_controller->player(), &Player::coreChanged, this, &VideoSurface::refreshCore);
     refreshCore();
     updateDevicePixelRatio();
     emit controllerChanged();

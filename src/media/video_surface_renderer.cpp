@@ -19,14 +19,18 @@ void* procAddress(void*, const char* name) {
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
 }
 
-void onMpvUpdate(void* bridge) { static_cast<VideoSurfaceBridge*>(bridge)->requestUpdate(); }
+void onMpvUpdate(void* bridge) {
+    static_cast<VideoSurfaceBridge*>(bridge)->requestUpdate();
+}
 
 } // namespace
 
 VideoSurfaceRenderer::VideoSurfaceRenderer(std::shared_ptr<VideoSurfaceBridge> bridge)
     : m_bridge(std::move(bridge)) {}
 
-VideoSurfaceRenderer::~VideoSurfaceRenderer() { freeRenderContext(); }
+VideoSurfaceRenderer::~VideoSurfaceRenderer() {
+    freeRenderContext();
+}
 
 QOpenGLFramebufferObject* VideoSurfaceRenderer::createFramebufferObject(const QSize& size) {
     createRenderContext();
