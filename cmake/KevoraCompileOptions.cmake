@@ -14,3 +14,9 @@ endif()
 # Text must never silently turn into Latin-1 or lose characters.
 add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
                         QT_USE_QSTRINGBUILDER)
+
+# The C++ that the QML compiler generates for a QML module shadows its own parameters; a module
+# target compiles that code together with ours, so -Wshadow has to go there.
+function(kevora_allow_generated_qml_code target)
+    target_compile_options(${target} PRIVATE -Wno-shadow)
+endfunction()

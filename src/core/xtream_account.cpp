@@ -1,4 +1,11 @@
-#include "xtream_account.h"
+#include "core/xtream_account.h"
+
+#include "core/format_error.h"
+#include "core/json_writer.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
 
 namespace kevora {
 
@@ -17,6 +24,37 @@ QString XtreamAccount::base() const {
         text.startsWith(u"http://", Qt::CaseInsensitive))
         return text;
     return u"http://" + text;
+}
+
+QByteArray XtreamAccount::toJson() const {
+    JsonWriter writer;
+    writer.beginObject()
+        .key(u"serverUrl")
+        .string(m_serverUrl)
+        .key(u"username")
+        .string(m_username)
+        .key(u"password")
+        .string(m_password)
+        .endObject();
+    return writer.text();
+}
+
+XtreamAccount XtreamAccount::fromJson(const QJsonObject& object) {
+    const auto text = [&object](const QString& name) {
+        const QJsonValue value = object.value(name);
+        if (!value.isString())
+            throw FormatError("the stored account lacks a text member");
+        return value.toString();
+    };
+    return XtreamAccount(text(u"serverUrl"_s), text(u"username"_s), text(u"password"_s));
+}
+
+XtreamAccount XtreamAccount::fromJson(QByteArrayView text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw FormatError("the stored account is not a JSON object");
+    return fromJson(document.object());
 }
 
 } // namespace kevora

@@ -6,6 +6,11 @@ namespace kevora::test {
 namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
+// A body source is read in parts of this size while less than the high-water mark waits in the
+// socket, so a large file never sits in memory and a slow peer slows the reading.
+constexpr qint64 sourcePartSize = 64 * 1024;
+constexpr qint64 sourceHighWater = 256 * 1024;
+constexpr std::chrono::milliseconds sourceRetry{20};
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
@@ -13,6 +18,8 @@ QByteArray reasonPhrase(int status) {
         return "OK";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -25,6 +32,8 @@ QByteArray reasonPhrase(int status) {
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -53,6 +62,10 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const LoopbackHttpServer::Han
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::closed);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_source)
+            pumpSource();
+    });
     readRequests();
 }
 
@@ -119,6 +132,8 @@ void HttpConnection::answer(const HttpRequest& request) {
             m_socket->disconnectFromHost();
             return;
         }
+        if (response.bodySource)
+            m_source = response.bodySource();
         sendHead(response);
         sendBody(response);
     });
@@ -132,14 +147,21 @@ void HttpConnection::sendHead(const HttpResponse& response) {
         head += name + ": " + value + "\r\n";
     if (response.chunked)
         head += "Transfer-Encoding: chunked\r\n";
-    else if (!response.noContentLength && !hasHeader(response, "Content-Length"))
+    else if (m_source && m_source->size())
+        head += "Content-Length: " + QByteArray::number(*m_source->size()) + "\r\n";
+    else if (!m_source && !response.noContentLength && !hasHeader(response, "Content-Length"))
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    if (response.closeAfterReply)
+    if (closesAfter(response))
         head += "Connection: close\r\n";
     m_socket->write(head + "\r\n");
 }
 
 void HttpConnection::sendBody(const HttpResponse& response) {
+    if (m_source) {
+        m_streaming = response;
+        pumpSource();
+        return;
+    }
     QByteArrayView body = response.body;
     if (response.dropAfterBodyBytes) {
         writeBodyPart(response, body.first(qMin(*response.dropAfterBodyBytes, body.size())));
@@ -168,10 +190,48 @@ void HttpConnection::writeBodyPart(const HttpResponse& response, QByteArrayView 
         m_socket->write("\r\n");
 }
 
+void HttpConnection::pumpSource() {
+    m_pumpScheduled = false;
+    while (m_socket->bytesToWrite() < sourceHighWater) {
+        if (m_source->atEnd()) {
+            finish(m_streaming);
+            return;
+        }
+        const std::optional<QByteArray> part = m_source->read(sourcePartSize);
+        if (!part) {
+            m_source.reset();
+            m_socket->disconnectFromHost();
+            return;
+        }
+        if (part->isEmpty()) {
+            if (!m_pumpScheduled) {
+                m_pumpScheduled = true;
+                QTimer::singleShot(sourceRetry, this, [this] {
+                    if (m_source)
+                        pumpSource();
+                });
+            }
+            return;
+        }
+        writeBodyPart(m_streaming, *part);
+    }
+}
+
+bool HttpConnection::closesAfter(const HttpResponse& response) const {
+    // Without a length or chunks, only the end of the connection tells the peer where the body
+    // ends.
+    if (m_source)
+        return response.closeAfterReply || (!response.chunked && !m_source->size());
+    return response.closeAfterReply || response.noContentLength;
+}
+
 void HttpConnection::finish(const HttpResponse& response) {
     if (response.chunked)
         m_socket->write("0\r\n\r\n");
-    if (response.closeAfterReply || response.noContentLength) {
+    const bool close = closesAfter(response);
+    m_source.reset();
+    m_streaming = {};
+    if (close) {
         m_socket->disconnectFromHost();
         return;
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
+#include <memory>
 
 namespace kevora::test {
 
@@ -27,11 +28,17 @@ private:
     void sendBody(const HttpResponse& response);
     void finish(const HttpResponse& response);
     void writeBodyPart(const HttpResponse& response, QByteArrayView part);
+    void pumpSource();
+    bool closesAfter(const HttpResponse& response) const;
 
     QTcpSocket* m_socket;
     const LoopbackHttpServer::Handler& m_handler;
     QByteArray m_buffer;
     bool m_busy = false;
+    /// The answer being sent from a body source, and that source.
+    HttpResponse m_streaming;
+    std::unique_ptr<HttpBodySource> m_source;
+    bool m_pumpScheduled = false;
 };
 
 } // namespace kevora::test

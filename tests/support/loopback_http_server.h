@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/http_body_source.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -52,6 +54,11 @@ struct HttpResponse {
     /// Close the connection after the reply ("Connection: close"); otherwise keep it for the
     /// next request.
     bool closeAfterReply = true;
+    /// When set, the body comes from a source made for this answer, read as the socket drains
+    /// (large files, endless streams), instead of `body`. Content-Length is the source's size;
+    /// a source of unknown size is sent until the connection closes unless `chunked` is set.
+    /// `dropAfterBodyBytes` and `delayBeforeBodyEnd` do not apply to it.
+    HttpBodySourceFactory bodySource;
     /// When set, sent verbatim instead of a formatted reply (for malformed answers).
     std::optional<QByteArray> raw;
 

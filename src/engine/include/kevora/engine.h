@@ -54,7 +54,7 @@ KEV_ENGINE_EXPORT KevEngine* kev_engine_create(const KevEngineProject* project);
 /// view can be made the controller holds none and "Failed to create view controller." is written
 /// to stderr. Null only when `engine` is null.
 KEV_ENGINE_EXPORT KevViewController* kev_view_controller_create(int width, int height,
-                                                               KevEngine* engine);
+                                                                KevEngine* engine);
 
 /// Destroys the view and shuts the engine down.
 KEV_ENGINE_EXPORT void kev_view_controller_destroy(KevViewController* controller);
@@ -67,9 +67,10 @@ KEV_ENGINE_EXPORT void kev_view_controller_force_redraw(KevViewController* contr
 
 /// Offers a message of the top-level window to the engine and its plugins. Returns true when it
 /// was handled; `result` then holds what the window procedure should return.
-KEV_ENGINE_EXPORT bool kev_view_controller_handle_top_level_message(
-    KevViewController* controller, KevNativeWindow window, uint32_t message, uintptr_t wparam,
-    intptr_t lparam, intptr_t* result);
+KEV_ENGINE_EXPORT bool
+kev_view_controller_handle_top_level_message(KevViewController* controller, KevNativeWindow window,
+                                             uint32_t message, uintptr_t wparam, intptr_t lparam,
+                                             intptr_t* result);
 
 KEV_ENGINE_EXPORT KevNativeWindow kev_view_get_native_window(KevView* view);
 
@@ -85,7 +86,7 @@ KEV_ENGINE_EXPORT KevPluginRegistry* kev_engine_get_plugin_registry(KevEngine* e
 
 /// The registrar of the plugin registered under `plugin_name`; it lives as long as the engine.
 KEV_ENGINE_EXPORT KevPluginRegistrar* kev_plugin_registry_get_registrar(KevPluginRegistry* registry,
-                                                                       const char* plugin_name);
+                                                                        const char* plugin_name);
 
 /// A plugin's registration step that needs the engine's object system (QML types, singletons).
 /// It runs on the UI thread before the app entry, in the order the steps were added.

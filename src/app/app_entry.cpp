@@ -1,0 +1,27 @@
+// The app's entry: the engine calls it once, after the native plugins have registered.
+#include "backend/app_assets.h"
+#include "kevora/app_host.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KevoraPlugin)
+
+using namespace Qt::StringLiterals;
+
+extern "C" __attribute__((visibility("default"))) void kevora_app_main(kevora::AppHost* host) {
+    // The toolkit first: style, locale and names are read when the first control is made.
+    QQuickStyle::setStyle(u"Material"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::setOrganizationName(u"Kevora"_s);
+    QCoreApplication::setApplicationName(u"kevora"_s);
+    host->qmlEngine()->addImportPath(u"qrc:/"_s);
+    kevora::AppAssets::setFolder(host->assetsPath());
+
+    host->window()->setColor(QColor(0x04, 0x0B, 0x24));
+    host->setRoot(QUrl(u"qrc:/Kevora/qml/KevoraApp.qml"_s));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/http_answer.h"
+#include "core/xtream_account.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+class QNetworkAccessManager;
+
+namespace kevora {
+
+/// The client of one account's Xtream Codes player API. Cheap to make; keeps nothing between
+/// calls. Any number of calls may run at once, and the object may be dropped while they run.
+class XtreamApi {
+public:
+    /// How long a call may wait for the complete answer, counted from the request.
+    static constexpr std::chrono::milliseconds defaultTimeLimit{20000};
+
+    /// Query parameters in the order they are sent.
+    using Parameters = QList<std::pair<QString, QString>>;
+
+    explicit XtreamApi(XtreamAccount account,
+                       std::chrono::milliseconds timeLimit = defaultTimeLimit);
+
+    const XtreamAccount& account() const { return m_account; }
+
+    /// The player API address: the credentials first, then the parameters, each value
+    /// percent-encoded. Throws UriError when the account's server address does not parse.
+    QUrl _uri(const Parameters& parameters = {}) const;
+
+    /// GETs the address and gives the complete answer, whatever its status. Every failure is an
+    /// XtreamException with the sentence for the user.
+    QCoro::Task<HttpAnswer> _get(QUrl uri) const;
+
+    /// The JSON value of a text (object, array, string, number, boolean or null). Throws an
+    /// XtreamException with the generic sentence when the text is not JSON.
+    static QJsonValue _json(const QString& text);
+
+    /// Asks the server whether it accepts the account; gives its answer object when it does.
+    /// Throws an XtreamException with the sentence for the user otherwise, and a FormatError for
+    /// an answer whose "user_info" is neither an object nor null.
+    QCoro::Task<QJsonObject> authenticate() const;
+
+private:
+    std::shared_ptr<QNetworkAccessManager> network() const;
+
+    XtreamAccount m_account;
+    std::chrono::milliseconds m_timeLimit;
+    // Made on the first call, in the thread of that call; shared with the calls in flight.
+    mutable std::shared_ptr<QNetworkAccessManager> m_network;
+};
+
+} // namespace kevora

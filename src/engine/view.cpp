@@ -1,0 +1,101 @@
+#include "view.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+namespace kevora::engine {
+
+std::unique_ptr<View> View::create(int physicalWidth, int physicalHeight, Engine& engine) {
+    if (physicalWidth <= 0 || physicalHeight <= 0)
+        return nullptr;
+    auto window = std::make_unique<QQuickView>();
+    const QScreen* screen = window->screen();
+    const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    window->resize(int(std::lround(physicalWidth / ratio)),
+                   int(std::lround(physicalHeight / ratio)));
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+    return std::unique_ptr<View>(new View(engine, std::move(window)));
+}
+
+View::View(Engine& engine, std::unique_ptr<QQuickView> window)
+    : m_engine(engine)
+    , m_window(std::move(window)) {
+    // frameSwapped comes from the render thread; the queued hop brings it back to this thread.
+    connect(
+        m_window.get(), &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (m_engine.waitsForFrame())
+                m_engine.notifyFrameRendered();
+        },
+        Qt::QueuedConnection);
+    m_engine.setFrameWatcher([this] { watchNextFrame(); });
+}
+
+View::~View() {
+    m_engine.setFrameWatcher({});
+    // The app's objects go before the window that shows them.
+    m_window->setSource({});
+    m_window->engine()->clearComponentCache();
+}
+
+void View::startApp() {
+    if (m_started)
+        return;
+    m_started = true;
+    m_engine.pluginRegistry()->registry.runPendingSteps();
+    m_engine.appEntry()(this);
+    if (m_engine.waitsForFrame())
+        watchNextFrame();
+}
+
+void View::requestRedraw() {
+    m_window->update();
+}
+
+void View::watchNextFrame() {
+    if (m_window->isExposed()) {
+        m_window->update();
+        return;
+    }
+    // A hidden window is never exposed, so the render loop would not draw it; render the frame
+    // off screen once so that a host waiting for content before showing the window can go on.
+    if (m_started && !m_hiddenRenderQueued) {
+        m_hiddenRenderQueued = true;
+        QTimer::singleShot(0, this, &View::renderWhileHidden);
+    }
+}
+
+void View::renderWhileHidden() {
+    m_hiddenRenderQueued = false;
+    if (!m_engine.waitsForFrame())
+        return;
+    if (!m_window->isExposed()) {
+        m_window->create();
+        (void)m_window->grabWindow();
+    }
+    m_engine.notifyFrameRendered();
+}
+
+QQmlEngine* View::qmlEngine() {
+    return m_window->engine();
+}
+
+QQuickWindow* View::window() {
+    return m_window.get();
+}
+
+void View::setRoot(const QUrl& source) {
+    m_window->setSource(source);
+}
+
+QString View::assetsPath() const {
+    return m_engine.project().assetsPath;
+}
+
+QStringList View::arguments() const {
+    return m_engine.project().entryArguments;
+}
+
+} // namespace kevora::engine

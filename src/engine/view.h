@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine.h"
+#include "kevora/app_host.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <memory>
+
+namespace kevora::engine {
+
+/// The window the app draws into, and the app's view of its host.
+class View final : public QObject, public AppHost {
+    Q_OBJECT
+public:
+    /// Null when no window of that size can be made.
+    static std::unique_ptr<View> create(int physicalWidth, int physicalHeight, Engine& engine);
+    ~View() override;
+
+    QQuickView* quickView() { return m_window.get(); }
+
+    /// Runs the plugins' registration steps, then the app entry; once.
+    void startApp();
+    void requestRedraw();
+    /// Arms the engine's next-frame callback on the next frame this view produces.
+    void watchNextFrame();
+
+    QQmlEngine* qmlEngine() override;
+    QQuickWindow* window() override;
+    void setRoot(const QUrl& source) override;
+    QString assetsPath() const override;
+    QStringList arguments() const override;
+
+private:
+    View(Engine& engine, std::unique_ptr<QQuickView> window);
+    void renderWhileHidden();
+
+    Engine& m_engine;
+    std::unique_ptr<QQuickView> m_window;
+    bool m_started = false;
+    bool m_hiddenRenderQueued = false;
+};
+
+} // namespace kevora::engine
+
+struct KevView {
+    kevora::engine::View* view;
+};
