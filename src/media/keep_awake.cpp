@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <optional>
 #endif
 
@@ -57,6 +58,18 @@ namespace {
 const QString screenSaverService = u"org.freedesktop.ScreenSaver"_s;
 const QString screenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 
+// Only a bus the session already has: asking for the session bus without one would make libdbus
+// start a bus daemon of its own for this process.
+bool sessionBusExists() {
+    static const bool exists = [] {
+        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+            return true;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        return !runtime.isEmpty() && QFileInfo::exists(runtime + u"/bus"_s);
+    }();
+    return exists;
+}
+
 QDBusMessage screenSaverCall(const QString& method, const QVariantList& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
                                                           screenSaverService, method);
@@ -100,7 +113,7 @@ void KeepAwake::setActive(bool active) {
         request->release();
         return;
     }
-    if (request->cookie || request->pending)
+    if (request->cookie || request->pending || !sessionBusExists())
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -206,13 +206,16 @@ void PlayerTest::controlsChangeWhatThePlayerReports() {
     Player* player = window.player();
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
 
+    QVERIFY(window.controller()->isKeepingAwake());
     QTest::keyClick(&window.window(), Qt::Key_Space);
     QTRY_COMPARE(player->state(), Player::State::Paused);
+    QVERIFY(!window.controller()->isKeepingAwake());
     const double pausedAt = player->position();
     QTest::qWait(300);
     QCOMPARE(player->position(), pausedAt);
     QTest::keyClick(&window.window(), Qt::Key_Space);
     QTRY_COMPARE(player->state(), Player::State::Playing);
+    QVERIFY(window.controller()->isKeepingAwake());
 
     player->seekTo(6);
     QTRY_VERIFY(player->position() >= 6);
