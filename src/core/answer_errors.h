@@ -1,27 +1,20 @@
 #pragma once
 
-#include <stdexcept>
+#include "core/format_error.h"
 
 namespace kevora {
 
 /// An answer that is well-formed JSON but not of the shape a call expects (an object where a
-/// list belongs, a number where a name belongs). Not an XtreamException: screens show their own
-/// generic text for it.
-class AnswerShapeError : public std::runtime_error {
+/// list belongs, a number where a name belongs).
+class AnswerShapeError : public FormatError {
 public:
-    using std::runtime_error::runtime_error;
-};
-
-/// An answer body that is not JSON at all.
-class JsonSyntaxError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+    using FormatError::FormatError;
 };
 
 /// An answer body whose bytes are not valid in its character set.
-class TextDecodingError : public std::runtime_error {
+class TextDecodingError : public FormatError {
 public:
-    using std::runtime_error::runtime_error;
+    using FormatError::FormatError;
 };
 
 } // namespace kevora

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// Decoding of catalogue answers into their models. Each throws JsonSyntaxError for a body that
-// is not JSON, TextDecodingError for one that is not UTF-8 and AnswerShapeError for JSON of the
-// wrong shape; nothing is returned in part.
+// Decoding of catalogue answers into their models. Each throws an XtreamException with the
+// generic sentence for a body that is not JSON, TextDecodingError for one that is not UTF-8 and
+// AnswerShapeError for JSON of the wrong shape; nothing is returned in part.
 namespace kevora {
 
 /// The categories of a section, in the server's order.

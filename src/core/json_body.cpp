@@ -1,6 +1,8 @@
 #include "core/json_body.h"
 
 #include "core/answer_errors.h"
+#include "core/answer_text.h"
+#include "core/http_answer.h"
 
 #include <algorithm>
 
@@ -25,6 +27,18 @@ JsonBody::JsonBody(QByteArray bytes, qsizetype offset)
     if (spareBytesAfterEnd(m_bytes) < padding)
         m_bytes.reserve(m_bytes.size() + qsizetype(padding));
     m_spare = spareBytesAfterEnd(m_bytes);
+}
+
+JsonBody JsonBody::fromAnswer(const HttpAnswer& answer) {
+    switch (answerCharset(answer.header("Content-Type"))) {
+    case AnswerCharset::utf8:
+        return fromUtf8(answer.body);
+    case AnswerCharset::ascii:
+        return fromAscii(answer.body);
+    case AnswerCharset::latin1:
+        break;
+    }
+    return fromLatin1(answer.body);
 }
 
 JsonBody JsonBody::fromUtf8(QByteArray bytes) {

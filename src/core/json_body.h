@@ -6,6 +6,8 @@
 
 namespace kevora {
 
+struct HttpAnswer;
+
 /// An answer body as UTF-8 JSON text, followed by the spare bytes the vectorised JSON reader
 /// reads past the end. Cheap to copy: the bytes are shared, never copied for a UTF-8 body.
 class JsonBody {
@@ -13,6 +15,8 @@ public:
     /// Spare bytes guaranteed after the text.
     static constexpr std::size_t padding = 64;
 
+    /// An answer's body in the character set its Content-Type names, as UTF-8.
+    static JsonBody fromAnswer(const HttpAnswer& answer);
     /// A body that is already UTF-8; a leading byte-order mark is skipped. Malformed UTF-8 is
     /// found later, by the JSON reader.
     static JsonBody fromUtf8(QByteArray bytes);

@@ -1,6 +1,8 @@
 #include "core/json_reader.h"
 
+#include "core/friendly_error_message.h"
 #include "core/json_text_form.h"
+#include "core/xtream_exception.h"
 
 #include <string>
 
@@ -181,7 +183,7 @@ void throwFailure(const JsonBody& body, const char* onDemandMessage) {
     case simdjson::UTF8_ERROR:
         throw TextDecodingError("The answer is not valid UTF-8.");
     default:
-        throw JsonSyntaxError("The answer is not JSON.");
+        throw XtreamException(defaultGenericMessage());
     }
 }
 

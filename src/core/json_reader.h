@@ -97,9 +97,9 @@ template <typename SlotFor>
 void readMembers(od::object& object, SlotFor&& slotFor);
 
 /// Walks the whole answer with `read(document)` and returns what it gives. Every failure comes
-/// out as JsonSyntaxError (not JSON), TextDecodingError (not UTF-8) or AnswerShapeError (JSON of
-/// the wrong shape), told apart by a full validating parse, so that malformed JSON is never
-/// reported as a wrong shape.
+/// out as an XtreamException with the generic sentence (not JSON), TextDecodingError (not UTF-8)
+/// or AnswerShapeError (JSON of the wrong shape), told apart by a full validating parse, so that
+/// malformed JSON is never reported as a wrong shape.
 template <typename Read>
 auto readDocument(const JsonBody& body, Read&& read);
 
