@@ -10,6 +10,7 @@ packages=(
     qml6-module-qt5compat-graphicaleffects qml6-module-qttest
     qcoro-qt6-dev libmpv-dev libsimdjson-dev libsodium-dev libsecret-1-dev libgl-dev
     xvfb xauth dbus dbus-x11 gnome-keyring ffmpeg imagemagick
+    g++-mingw-w64-x86-64-posix wine wine64
 )
 packages+=("$@")
 

@@ -1,6 +1,11 @@
 #pragma once
 // Stand-in until the account store lands; the real header replaces this file whole.
 #include "core/xtream_account.h"
+
 #include <optional>
 #include <qcoro/qcorotask.h>
-namespace kevora { struct Storage { static QCoro::Task<std::optional<XtreamAccount>> load() { co_return std::nullopt; } }; }
+namespace kevora {
+struct Storage {
+    static QCoro::Task<std::optional<XtreamAccount>> load() { co_return std::nullopt; }
+};
+} // namespace kevora
