@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct StreamItem {
 
     friend bool operator==(const StreamItem&, const StreamItem&) = default;
 };
+
+/// A decoded list of items, shared read-only between the screens that show it.
+using StreamList = std::shared_ptr<const std::vector<StreamItem>>;
 
 struct Episode {
     std::string id;

@@ -3,4 +3,10 @@
 #include "core/xtream_account.h"
 #include <optional>
 #include <qcoro/qcorotask.h>
-namespace kevora { struct Storage { static QCoro::Task<std::optional<XtreamAccount>> load() { co_return std::nullopt; } }; }
+namespace kevora {
+struct Storage {
+    static QCoro::Task<std::optional<XtreamAccount>> load() { co_return std::nullopt; }
+    static QCoro::Task<void> save(XtreamAccount) { co_return; }
+    static QCoro::Task<void> clear() { co_return; }
+};
+} // namespace kevora

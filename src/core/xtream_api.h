@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/epg_entry.h"
 #include "core/http_answer.h"
+#include "core/models.h"
 #include "core/xtream_account.h"
 
 #include <QCoroTask>
@@ -10,8 +12,11 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -49,7 +54,37 @@ public:
     /// an answer whose "user_info" is neither an object nor null.
     QCoro::Task<QJsonObject> authenticate() const;
 
+    // The catalogue and the short guide. Lists keep the server's order; answers are decoded off
+    // the calling thread. An answer that is not JSON throws an XtreamException, one of the wrong
+    // shape or not valid in its character set a FormatError; nothing is given in part.
+
+    QCoro::Task<std::vector<Category>> getLiveCategories() const;
+    QCoro::Task<std::vector<Category>> getVodCategories() const;
+    QCoro::Task<std::vector<Category>> getSeriesCategories() const;
+    /// The channels of a category, or of the whole section when none is given.
+    QCoro::Task<StreamList> getLiveStreams(std::optional<QString> categoryId = std::nullopt) const;
+    /// The movies of a category, or of the whole section when none is given.
+    QCoro::Task<StreamList> getVodStreams(std::optional<QString> categoryId = std::nullopt) const;
+    /// The series of a category, or of the whole section when none is given.
+    QCoro::Task<StreamList> getSeries(std::optional<QString> categoryId = std::nullopt) const;
+    /// A series' details, its episodes sorted by season, then number.
+    QCoro::Task<SeriesInfo> getSeriesInfo(std::int64_t seriesId) const;
+    /// The next programmes of a live channel.
+    QCoro::Task<std::vector<EpgEntry>> getShortEpg(std::int64_t streamId) const;
+
+    /// The address the player opens for a channel, a movie or a series item. The credentials and
+    /// the extension are percent-encoded, so that no character of theirs changes the address.
+    QString streamUrl(const StreamItem& item) const;
+    /// The address the player opens for an episode, encoded as streamUrl's.
+    QString episodeUrl(const Episode& episode) const;
+
 private:
+    QCoro::Task<std::vector<Category>> _categories(QString action) const;
+    QCoro::Task<StreamList> _streams(QString action, std::string type,
+                                     std::optional<QString> categoryId) const;
+    /// base/[kind/]user/password/, each credential encoded as a path segment.
+    QString playbackPrefix(const QString& kind) const;
+
     std::shared_ptr<QNetworkAccessManager> network() const;
 
     XtreamAccount m_account;

@@ -1,0 +1,205 @@
+#include "core/catalogue_decoder.h"
+
+#include "core/json_reader.h"
+#include "core/json_text_form.h"
+
+#include <algorithm>
+
+namespace kevora {
+
+namespace {
+
+using json::Member;
+namespace od = json::od;
+
+struct CategoryMembers {
+    Member categoryId;
+    Member categoryName;
+
+    Member* slotFor(std::string_view key) {
+        return json::memberNamed(key,
+                                 {{"category_id", &categoryId}, {"category_name", &categoryName}});
+    }
+
+    Category category() const {
+        return {categoryId.present() ? json::textForm(categoryId, "category_id") : "null",
+                std::string(json::optionalText(categoryName, "category_name").value_or(""))};
+    }
+};
+
+struct StreamMembers {
+    Member streamId;
+    Member seriesId;
+    Member name;
+    Member title;
+    Member streamIcon;
+    Member cover;
+    Member categoryId;
+    Member containerExtension;
+
+    Member* slotFor(std::string_view key) {
+        switch (key.size()) {
+        case 4:
+            return key == "name" ? &name : nullptr;
+        case 5:
+            return key == "title" ? &title : key == "cover" ? &cover : nullptr;
+        case 9:
+            return key == "stream_id" ? &streamId : key == "series_id" ? &seriesId : nullptr;
+        case 11:
+            return key == "stream_icon"   ? &streamIcon
+                   : key == "category_id" ? &categoryId
+                                          : nullptr;
+        case 19:
+            return key == "container_extension" ? &containerExtension : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+    StreamItem item(std::string_view type) const {
+        StreamItem item;
+        const Member& id = streamId.present() ? streamId : seriesId;
+        item.id = id.present() ? json::integerForm(id, "stream_id") : 0;
+        item.name = json::optionalText(name.present() ? name : title, "name").value_or("");
+        // An empty icon stays empty: only a missing one falls back to the cover.
+        if (const auto icon =
+                json::optionalText(streamIcon.present() ? streamIcon : cover, "stream_icon"))
+            item.icon.emplace(*icon);
+        if (categoryId.present())
+            item.categoryId = json::textForm(categoryId, "category_id");
+        item.type = type;
+        if (const auto extension = json::optionalText(containerExtension, "container_extension"))
+            item.containerExtension.emplace(*extension);
+        return item;
+    }
+};
+
+struct EpisodeMembers {
+    Member id;
+    Member title;
+    Member episodeNum;
+    Member containerExtension;
+
+    Member* slotFor(std::string_view key) {
+        return json::memberNamed(key, {{"id", &id},
+                                       {"title", &title},
+                                       {"episode_num", &episodeNum},
+                                       {"container_extension", &containerExtension}});
+    }
+
+    Episode episode(std::int64_t season) const {
+        Episode episode;
+        episode.id = id.present() ? json::textForm(id, "id") : "null";
+        const std::string number =
+            episodeNum.present() ? json::textForm(episodeNum, "episode_num") : "null";
+        if (const auto text = json::optionalText(title, "title"))
+            episode.title = *text;
+        else
+            episode.title = "Episode " + number;
+        episode.season = season;
+        episode.episodeNum =
+            episodeNum.present() ? json::integerForm(episodeNum, "episode_num") : 0;
+        if (const auto extension = json::optionalText(containerExtension, "container_extension"))
+            episode.containerExtension.emplace(*extension);
+        return episode;
+    }
+};
+
+struct InfoMembers {
+    Member name;
+    Member cover;
+    Member plot;
+
+    Member* slotFor(std::string_view key) {
+        return json::memberNamed(key, {{"name", &name}, {"cover", &cover}, {"plot", &plot}});
+    }
+};
+
+template <typename Members>
+Members readObject(od::object& object) {
+    Members members;
+    json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
+    return members;
+}
+
+InfoMembers readInfo(od::value& value) {
+    InfoMembers members;
+    if (json::consumeNull(value))
+        return members;
+    json::forEachMember(value, "The series' info", [&](std::string_view key, od::value& member) {
+        if (Member* slot = members.slotFor(key))
+            *slot = json::readMember(member);
+        else
+            json::skipValue(member);
+    });
+    return members;
+}
+
+std::vector<Episode> readSeasons(od::value& value) {
+    std::vector<Episode> episodes;
+    if (json::consumeNull(value))
+        return episodes;
+    json::forEachMember(
+        value, "The series' episodes", [&](std::string_view key, od::value& season) {
+            // The season comes only from the key; "specials" and other words count as season 0.
+            const std::int64_t number = parseDecimalInteger(key).value_or(0);
+            json::forEachObject(season, "A season", [&](od::object& object) {
+                episodes.push_back(readObject<EpisodeMembers>(object).episode(number));
+            });
+        });
+    return episodes;
+}
+
+} // namespace
+
+std::vector<Category> decodeCategories(const JsonBody& body) {
+    return json::readDocument(body, [](od::document& document) {
+        std::vector<Category> categories;
+        od::value root = json::take(document.get_value());
+        json::forEachObject(root, "The category list", [&](od::object& object) {
+            categories.push_back(readObject<CategoryMembers>(object).category());
+        });
+        return categories;
+    });
+}
+
+std::vector<StreamItem> decodeStreams(const JsonBody& body, std::string_view type) {
+    return json::readDocument(body, [type](od::document& document) {
+        std::vector<StreamItem> items;
+        od::value root = json::take(document.get_value());
+        json::forEachObject(root, "The item list", [&](od::object& object) {
+            items.push_back(readObject<StreamMembers>(object).item(type));
+        });
+        return items;
+    });
+}
+
+SeriesInfo decodeSeriesInfo(const JsonBody& body) {
+    return json::readDocument(body, [](od::document& document) {
+        InfoMembers info;
+        std::vector<Episode> episodes;
+        od::value root = json::take(document.get_value());
+        // A repeated member replaces the earlier one, as in any JSON object.
+        json::forEachMember(root, "The series answer", [&](std::string_view key, od::value& value) {
+            if (key == "info")
+                info = readInfo(value);
+            else if (key == "episodes")
+                episodes = readSeasons(value);
+            else
+                json::skipValue(value);
+        });
+        std::stable_sort(episodes.begin(), episodes.end(), [](const Episode& a, const Episode& b) {
+            return a.season != b.season ? a.season < b.season : a.episodeNum < b.episodeNum;
+        });
+        SeriesInfo series;
+        series.name = json::optionalText(info.name, "name").value_or("");
+        if (const auto cover = json::optionalText(info.cover, "cover"))
+            series.cover.emplace(*cover);
+        if (const auto plot = json::optionalText(info.plot, "plot"))
+            series.plot.emplace(*plot);
+        series.episodes = std::move(episodes);
+        return series;
+    });
+}
+
+} // namespace kevora

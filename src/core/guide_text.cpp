@@ -1,0 +1,63 @@
+#include "core/guide_text.h"
+
+#include <array>
+#include <cstdint>
+#include <simdjson.h>
+
+namespace kevora {
+
+namespace {
+
+constexpr std::uint8_t invalid = 0xFF;
+
+constexpr std::array<std::uint8_t, 256> makeSextets() {
+    std::array<std::uint8_t, 256> sextets{};
+    sextets.fill(invalid);
+    constexpr std::string_view alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+        sextets[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+    sextets['-'] = 62;
+    sextets['_'] = 63;
+    return sextets;
+}
+
+constexpr std::array<std::uint8_t, 256> sextets = makeSextets();
+
+} // namespace
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
+        ++padding;
+    const std::string_view digits = text.substr(0, text.size() - padding);
+    std::string bytes;
+    bytes.reserve(digits.size() * 3 / 4);
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    for (const char digit : digits) {
+        const std::uint8_t sextet = sextets[static_cast<unsigned char>(digit)];
+        if (sextet == invalid)
+            return std::nullopt;
+        bits = (bits << 6) | sextet;
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            bytes.push_back(static_cast<char>((bits >> bitCount) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+std::string decodeGuideText(std::string_view text) {
+    if (text.empty())
+        return {};
+    std::optional<std::string> bytes = decodeBase64(text);
+    if (!bytes || !simdjson::validate_utf8(bytes->data(), bytes->size()))
+        return std::string(text);
+    return std::move(*bytes);
+}
+
+} // namespace kevora

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/epg_entry.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kevora {
+
+/// Reads a guide time: an ISO 8601 date with an optional time of day and zone ("2024-03-01",
+/// "2024-03-01 20:15:00", "2024-03-01T20:15:00.5+01:00"), its first blank standing for "T";
+/// failing that, an integer count of seconds since 1970. A zone gives a UTC time, no zone a
+/// local time; seconds give a local time. None when the text is neither.
+std::optional<GuideTime> readGuideTime(std::string_view text);
+
+} // namespace kevora
