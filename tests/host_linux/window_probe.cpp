@@ -1,7 +1,6 @@
 #include "window_probe.h"
 
 #include <X11/Xutil.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -30,7 +29,9 @@ bool hasClassHint(Display* display, Window window) {
     return true;
 }
 
-int ignoreError(Display*, XErrorEvent*) { return 0; }
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 } // namespace
 
