@@ -34,12 +34,12 @@ public:
 
 private:
     View(Engine& engine, std::unique_ptr<QQuickView> window);
-    void renderWhileHidden();
+    void noticeContentReady();
 
     Engine& m_engine;
     std::unique_ptr<QQuickView> m_window;
     bool m_started = false;
-    bool m_hiddenRenderQueued = false;
+    bool m_readyNoticeQueued = false;
 };
 
 } // namespace kevora::engine
