@@ -35,6 +35,7 @@ View::View(Engine& engine, std::unique_ptr<QQuickView> window)
 
 View::~View() {
     m_engine.setFrameWatcher({});
+    m_window->setParent(nullptr);
     // The app's objects go before the window that shows them.
     m_window->setSource({});
     m_window->engine()->clearComponentCache();
@@ -73,6 +74,15 @@ void View::noticeContentReady() {
     m_readyNoticeQueued = false;
     if (m_engine.waitsForFrame())
         m_engine.notifyFrameRendered();
+}
+
+void View::adoptHostWindow(WId hostWindow) {
+    if (m_hostWindow || hostWindow == 0)
+        return;
+    // The host has made our window a child of its own; Qt must know that parent to place, focus
+    // and scale the view like one.
+    m_hostWindow.reset(QWindow::fromWinId(hostWindow));
+    m_window->setParent(m_hostWindow.get());
 }
 
 QQmlEngine* View::qmlEngine() {

@@ -4,6 +4,7 @@
 #include <QQuickView>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace kevora::test {
@@ -35,6 +36,8 @@ public:
     void pressKey(Qt::Key key);
 
 private:
+    /// Each window starts as a fresh install: its own empty preference store and key folder.
+    QTemporaryDir m_store;
     std::unique_ptr<QQuickView> m_view;
 };
 
