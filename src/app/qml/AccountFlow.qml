@@ -2,42 +2,36 @@ import QtQuick
 import QtQuick.Controls
 import Kevora
 
-// Shows the loading view while the stored account is read, then sign-in or home in its place.
+// Shows the loading view while the stored account is read, then hands its route in the
+// navigation stack to the sign-in or the home screen.
 Item {
     id: flow
     objectName: "accountFlow"
 
+    property bool handedOver: false
+
+    function showChosenScreen() {
+        const stack = flow.StackView.view;
+        if (handedOver || !stack || controller.stage === AccountFlowController.Loading)
+            return;
+        handedOver = true;
+        if (controller.stage === AccountFlowController.Home)
+            stack.replace(flow, Qt.resolvedUrl("screens/HomeScreen.qml"),
+                          { account: controller.account }, StackView.Immediate);
+        else
+            stack.replace(flow, Qt.resolvedUrl("screens/LoginScreen.qml"), {}, StackView.Immediate);
+    }
+
+    // The stack must have finished taking this route before it can be replaced.
+    StackView.onActivated: Qt.callLater(showChosenScreen)
+
     AccountFlowController {
         id: controller
         Component.onCompleted: start()
+        onStageChanged: Qt.callLater(flow.showChosenScreen)
     }
 
-    Loader {
+    LoadingView {
         anchors.fill: parent
-        sourceComponent: {
-            switch (controller.stage) {
-            case AccountFlowController.SignIn:
-                return signIn;
-            case AccountFlowController.Home:
-                return home;
-            default:
-                return loading;
-            }
-        }
-    }
-
-    Component {
-        id: loading
-        LoadingView {}
-    }
-    Component {
-        id: signIn
-        LoginScreen {}
-    }
-    Component {
-        id: home
-        HomeScreen {
-            account: controller.account
-        }
     }
 }

@@ -23,6 +23,13 @@ Item {
         id: navigation
         objectName: "navigation"
         anchors.fill: parent
-        initialItem: AccountFlow {}
+        initialItem: Component {
+            AccountFlow {}
+        }
+    }
+
+    NoticeBar {
+        anchors.fill: parent
+        z: 1
     }
 }

@@ -1,9 +1,92 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Kevora
 
-// Placeholder until the home screen lands.
-PlaceholderScreen {
+// The hub after sign-in: header with clock and log-out, the six tiles, and a footer naming the
+// server and the signed-in user. Log-out puts a fresh sign-in screen in its place.
+GradientBackground {
+    id: screen
     objectName: "homeScreen"
+
     required property account account
-    caption: qsTr("Home (placeholder): ") + account.username
+
+    // The screens behind the tiles. Each is filled in when that screen exists; until then its
+    // tile opens nothing.
+    readonly property url categoriesScreen: ""
+    readonly property url favoritesScreen: ""
+    readonly property url recentScreen: ""
+
+    function _go(kind) {
+        _push(categoriesScreen, { account: screen.account, kind: kind });
+    }
+
+    function _soon() {
+        Notices.show(qsTr("Coming soon in v2"));
+    }
+
+    function _contactUs() {
+        controller.contactUs();
+    }
+
+    function _push(screenUrl, properties) {
+        const stack = screen.StackView.view;
+        if (stack && screenUrl.toString().length > 0)
+            stack.push(screenUrl, properties);
+    }
+
+    function _open(destination) {
+        switch (destination) {
+        case "live":
+        case "movies":
+        case "series":
+            _go(destination);
+            break;
+        case "favourites":
+            _push(favoritesScreen, { account: screen.account });
+            break;
+        case "recent":
+            _push(recentScreen, {});
+            break;
+        case "settings":
+            _soon();
+            break;
+        }
+    }
+
+    HomeController {
+        id: controller
+        account: screen.account
+        onLoggedOut: {
+            const stack = screen.StackView.view;
+            if (stack)
+                stack.replace(screen, Qt.resolvedUrl("LoginScreen.qml"));
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HomeHeader {
+            Layout.fillWidth: true
+            clock: controller.clock
+            canLogOut: !controller.loggingOut
+            onLogOutRequested: controller.logOut()
+        }
+
+        HomeTiles {
+            objectName: "tileArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onChosen: destination => screen._open(destination)
+        }
+
+        HomeFooter {
+            Layout.fillWidth: true
+            serverUrl: screen.account.serverUrl
+            accountLine: controller.accountLine
+            onContactRequested: screen._contactUs()
+        }
+    }
 }

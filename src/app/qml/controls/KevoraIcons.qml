@@ -1,0 +1,23 @@
+pragma Singleton
+import QtQuick
+
+// The icon font and the code points of the icons the screens use.
+QtObject {
+    readonly property FontLoader font: FontLoader {
+        source: "qrc:/Kevora/fonts/MaterialIcons-Regular.ttf"
+    }
+    readonly property string family: font.status === FontLoader.Ready ? font.name : "Material Icons"
+
+    readonly property string server: "\ue875"
+    readonly property string personOutline: "\ue7ff"
+    readonly property string lockOutline: "\ue899"
+    readonly property string television: "\ue333"
+    readonly property string playCircleFilled: "\ue038"
+    readonly property string filmClapper: "\ue02c"
+    readonly property string heartOutline: "\ue87e"
+    readonly property string history: "\ue889"
+    readonly property string gear: "\ue8b8"
+    readonly property string logout: "\ue9ba"
+    readonly property string send: "\ue163"
+    readonly property string back: "\ue5c4"
+}

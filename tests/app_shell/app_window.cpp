@@ -1,0 +1,85 @@
+#include "app_window.h"
+
+#include "backend/app_assets.h"
+#include "core/preference_store.h"
+#include "core/protected_value.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::test {
+
+void prepareAppEnvironment() {
+    QQuickStyle::setStyle(u"Material"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::setOrganizationName(u"Kevora"_s);
+    QCoreApplication::setApplicationName(u"kevora-test"_s);
+    AppAssets::setFolder(QStringLiteral(KEVORA_ASSETS_DIR));
+}
+
+AppWindow::AppWindow(QSize size, const std::function<void()>& prepareStore)
+    : m_view(std::make_unique<QQuickView>()) {
+    PreferenceStore::setSharedFolder(m_store.path());
+    setProtectionKeyFolder(m_store.filePath(u"keys"_s));
+    if (prepareStore)
+        prepareStore();
+    m_view->engine()->addImportPath(u"qrc:/"_s);
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(size);
+    m_view->setSource(QUrl(u"qrc:/Kevora/qml/KevoraApp.qml"_s));
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+AppWindow::~AppWindow() = default;
+
+QQuickItem* AppWindow::find(const QString& objectName) const {
+    return root() == nullptr ? nullptr : root()->findChild<QQuickItem*>(objectName);
+}
+
+QQuickItem* AppWindow::navigation() const {
+    return find(u"navigation"_s);
+}
+
+QQuickItem* AppWindow::currentScreen() const {
+    QQuickItem* stack = navigation();
+    return stack == nullptr ? nullptr : stack->property("currentItem").value<QQuickItem*>();
+}
+
+int AppWindow::depth() const {
+    return navigation()->property("depth").toInt();
+}
+
+bool AppWindow::waitForScreen(const QString& objectName, int timeoutMs) const {
+    return QTest::qWaitFor(
+        [&] {
+            QQuickItem* screen = currentScreen();
+            return screen != nullptr && screen->objectName() == objectName &&
+                   !navigation()->property("busy").toBool();
+        },
+        timeoutMs);
+}
+
+void AppWindow::click(QQuickItem* item) {
+    QVERIFY(item != nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void AppWindow::type(QQuickItem* field, const QString& text) {
+    click(field);
+    QVERIFY(field->hasActiveFocus());
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, m_view.get(), Qt::Key_unknown, QString(character), {});
+}
+
+void AppWindow::pressKey(Qt::Key key) {
+    QTest::keyClick(m_view.get(), key);
+}
+
+} // namespace kevora::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace kevora::test {
+
+/// The whole app in a window of its own, as the engine would run it: Material style, the app's
+/// QML module and its root. Finds items by object name and drives them with real pointer and key
+/// events.
+class AppWindow {
+public:
+    /// `prepareStore` runs once the window's store is in place and before the app starts, so a
+    /// test can leave what an earlier run would have stored.
+    explicit AppWindow(QSize size = {1280, 720}, const std::function<void()>& prepareStore = {});
+    ~AppWindow();
+
+    QQuickView& view() { return *m_view; }
+    QQuickItem* root() const { return m_view->rootObject(); }
+
+    /// The item of that object name anywhere under the root; null when there is none.
+    QQuickItem* find(const QString& objectName) const;
+    /// The navigation stack and the screen on top of it.
+    QQuickItem* navigation() const;
+    QQuickItem* currentScreen() const;
+    int depth() const;
+    /// Waits until the screen on top has that object name and the stack has settled.
+    bool waitForScreen(const QString& objectName, int timeoutMs = 5000) const;
+
+    /// A left click in the middle of the item.
+    void click(QQuickItem* item);
+    /// Gives the input focus by a click and types the text key by key.
+    void type(QQuickItem* field, const QString& text);
+    void pressKey(Qt::Key key);
+
+private:
+    /// Each window starts as a fresh install: its own empty preference store and key folder.
+    QTemporaryDir m_store;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+/// The app-wide setup a test needs once, before the first window: style and names.
+void prepareAppEnvironment();
+
+} // namespace kevora::test

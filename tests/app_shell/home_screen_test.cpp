@@ -1,0 +1,163 @@
+// The home screen in the app's window: tiles, the settings notice, Contact Us, log-out.
+#include "app_window.h"
+#include "backend/support_link.h"
+#include "support/test_http_server.h"
+
+#include <QQmlEngine>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::test {
+namespace {
+
+/// Stands in for the host's URL launcher plugin and remembers what it was asked to open.
+class RecordingLauncher : public QObject {
+    Q_OBJECT
+public:
+    static inline QStringList opened;
+    static inline bool answer = true;
+
+    Q_INVOKABLE bool open(const QString& url) const {
+        opened.append(url);
+        return answer;
+    }
+};
+
+class HomeScreenTest : public QObject {
+    Q_OBJECT
+
+    /// Signs in through the sign-in screen against the loopback server and waits for home.
+    void signIn(AppWindow& app, const QString& username = u"viewer"_s) {
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        app.type(app.find(u"serverField"_s), m_server.origin());
+        app.type(app.find(u"usernameField"_s), username);
+        app.type(app.find(u"passwordField"_s), u"pw"_s);
+        app.click(app.find(u"signInButton"_s));
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+    }
+
+    QObject* notices(AppWindow& app) {
+        const int type = qmlTypeId("Kevora", 1, 0, "Notices");
+        return app.view().engine()->singletonInstance<QObject*>(type);
+    }
+
+    TestHttpServer m_server;
+
+private Q_SLOTS:
+    void initTestCase() {
+        prepareAppEnvironment();
+        m_server.route("/player_api.php",
+                       HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+    }
+
+    void layoutFollowsTheWindowWidth_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("1280 wide") << QSize(1280, 720) << true;
+        QTest::newRow("701 wide") << QSize(701, 600) << true;
+        QTest::newRow("700 narrow") << QSize(700, 600) << false;
+        QTest::newRow("600 narrow") << QSize(600, 800) << false;
+    }
+
+    void layoutFollowsTheWindowWidth() {
+        QFETCH(QSize, size);
+        QFETCH(bool, wide);
+        AppWindow app(size);
+        signIn(app);
+        QQuickItem* tiles = app.find(u"tileArea"_s);
+        QCOMPARE(tiles->width(), size.width());
+        QCOMPARE(tiles->property("wide").toBool(), wide);
+        // Header above, footer below, both whole inside the window.
+        QQuickItem* clock = app.find(u"clock"_s);
+        QQuickItem* logOut = app.find(u"logOutButton"_s);
+        QQuickItem* account = app.find(u"accountLine"_s);
+        QVERIFY(clock->mapToScene({}).y() + clock->height() <= tiles->mapToScene({}).y());
+        QVERIFY(logOut->mapToScene({logOut->width(), 0}).x() <= size.width());
+        QVERIFY(account->mapToScene({}).y() >= tiles->mapToScene({0, tiles->height()}).y());
+        QVERIFY(account->mapToScene({account->width(), account->height()}).x() <= size.width());
+        QVERIFY(account->mapToScene({0, account->height()}).y() <= size.height());
+    }
+
+    void settingsShowsTheNoticeAndOpensNothing() {
+        AppWindow app;
+        signIn(app);
+        QObject* notice = notices(app);
+        QVERIFY(notice != nullptr);
+        QCOMPARE(notice->property("duration").toInt(), 4000);
+        app.click(app.find(u"settingsTile"_s));
+        QVERIFY(notice->property("shown").toBool());
+        QCOMPARE(notice->property("text").toString(), u"Coming soon in v2"_s);
+        QCOMPARE(app.depth(), 1);
+        QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+    }
+
+    void tilesWithoutTheirScreenYetOpenNothing_data() {
+        QTest::addColumn<QString>("tile");
+        for (const char* tile :
+             {"liveTvTile", "moviesTile", "seriesTile", "favouritesTile", "recentTile"})
+            QTest::newRow(tile) << QString::fromLatin1(tile);
+    }
+
+    void tilesWithoutTheirScreenYetOpenNothing() {
+        QFETCH(QString, tile);
+        AppWindow app;
+        signIn(app);
+        app.click(app.find(tile));
+        QTest::qWait(50);
+        QCOMPARE(app.depth(), 1);
+        QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+        QVERIFY(!notices(app)->property("shown").toBool());
+    }
+
+    void contactUsWithoutALauncherDoesNothing() {
+        AppWindow app;
+        signIn(app);
+        app.click(app.find(u"contactUsButton"_s));
+        QTest::qWait(50);
+        QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+        QVERIFY(app.find(u"logOutButton"_s)->isEnabled());
+    }
+
+    void contactUsOpensTheSupportLinkSilently() {
+        qmlRegisterSingletonType<RecordingLauncher>(
+            "Kevora.Plugins", 1, 0, "UrlLauncher",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new RecordingLauncher; });
+        for (const bool handled : {true, false}) {
+            RecordingLauncher::opened.clear();
+            RecordingLauncher::answer = handled;
+            AppWindow app;
+            signIn(app);
+            app.click(app.find(u"contactUsButton"_s));
+            QTRY_COMPARE(RecordingLauncher::opened, QStringList{SupportLink::builtIn()});
+            QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+            QVERIFY(!notices(app)->property("shown").toBool());
+        }
+    }
+
+    void logOutLeadsToAFreshSignInWithNoWayBack() {
+        AppWindow app;
+        signIn(app, u"first"_s);
+        app.click(app.find(u"logOutButton"_s));
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        QCOMPARE(app.depth(), 1);
+        QVERIFY(app.find(u"serverField"_s)->property("text").toString().isEmpty());
+        QVERIFY(app.find(u"passwordField"_s)->property("text").toString().isEmpty());
+        QVERIFY(!app.find(u"errorText"_s)->isVisible());
+        QVERIFY(app.find(u"homeScreen"_s) == nullptr || !app.find(u"homeScreen"_s)->isVisible());
+
+        // Back does nothing: there is nothing under the sign-in screen.
+        app.pressKey(Qt::Key_Back);
+        QCOMPARE(app.depth(), 1);
+
+        signIn(app, u"second"_s);
+        QCOMPARE(app.find(u"accountLine"_s)->property("text").toString(), u"Logged in : SECOND"_s);
+        QCOMPARE(app.depth(), 1);
+    }
+};
+
+} // namespace
+} // namespace kevora::test
+
+QTEST_MAIN(kevora::test::HomeScreenTest)
+#include "home_screen_test.moc"
