@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace kevora::test {
@@ -14,7 +15,9 @@ namespace kevora::test {
 /// events.
 class AppWindow {
 public:
-    explicit AppWindow(QSize size = {1280, 720});
+    /// `prepareStore` runs once the window's store is in place and before the app starts, so a
+    /// test can leave what an earlier run would have stored.
+    explicit AppWindow(QSize size = {1280, 720}, const std::function<void()>& prepareStore = {});
     ~AppWindow();
 
     QQuickView& view() { return *m_view; }
