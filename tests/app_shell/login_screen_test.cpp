@@ -205,6 +205,31 @@ private Q_SLOTS:
         QVERIFY(screen.error->isVisible());
     }
 
+    void formIsCentredAtMost430WideAndScrollsWhenLow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("formWidth");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("wide window") << QSize(1280, 720) << 430.0 << false;
+        QTest::newRow("narrow window") << QSize(400, 720) << 352.0 << false;
+        QTest::newRow("low window") << QSize(800, 420) << 430.0 << true;
+    }
+
+    void formIsCentredAtMost430WideAndScrollsWhenLow() {
+        QFETCH(QSize, size);
+        QFETCH(qreal, formWidth);
+        QFETCH(bool, scrolls);
+        AppWindow app(size);
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        QQuickItem* form = app.find(u"loginForm"_s);
+        QQuickItem* scroller = app.find(u"loginScroller"_s);
+        QCOMPARE(form->width(), formWidth);
+        QCOMPARE(form->x(), (size.width() - formWidth) / 2);
+        QVERIFY(form->y() >= 24);
+        const qreal contentHeight = scroller->property("contentHeight").toReal();
+        QCOMPARE(contentHeight > scroller->height(), scrolls);
+        QVERIFY(form->y() + form->height() + 24 <= qMax(contentHeight, scroller->height()));
+    }
+
     void enterInAnInputDoesNotSignIn() {
         TestHttpServer server;
         server.route(kApiPath, accepted());
