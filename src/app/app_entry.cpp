@@ -1,6 +1,7 @@
 // The app's entry: the engine calls it once, after the native plugins have registered.
 #include "backend/app_assets.h"
 #include "kevora/app_host.h"
+#include "media/media_library.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -19,6 +20,8 @@ extern "C" __attribute__((visibility("default"))) void kevora_app_main(kevora::A
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setOrganizationName(u"Kevora"_s);
     QCoreApplication::setApplicationName(u"kevora"_s);
+    // Before the first player: the media library's process-wide set-up.
+    kevora::MediaLibrary::ensureInitialized();
     host->qmlEngine()->addImportPath(u"qrc:/"_s);
     kevora::AppAssets::setFolder(host->assetsPath());
 

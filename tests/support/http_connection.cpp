@@ -12,39 +12,6 @@ constexpr qint64 sourcePartSize = 64 * 1024;
 constexpr qint64 sourceHighWater = 256 * 1024;
 constexpr std::chrono::milliseconds sourceRetry{20};
 
-QByteArray reasonPhrase(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 204:
-        return "No Content";
-    case 206:
-        return "Partial Content";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 416:
-        return "Range Not Satisfiable";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
 bool hasHeader(const HttpResponse& response, QByteArrayView name) {
     for (const auto& [key, value] : response.headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)

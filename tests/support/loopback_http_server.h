@@ -34,6 +34,9 @@ struct HttpRequest {
     std::optional<QString> queryValue(const QString& name) const;
 };
 
+/// The standard reason phrase of an HTTP status ("Not Found"), "Status" for one it does not know.
+QByteArray reasonPhrase(int status);
+
 /// What the server sends back, and how.
 struct HttpResponse {
     int status = 200;

@@ -1,5 +1,14 @@
 #include "kevora/plugins.h"
+#include "media/media_library.h"
 
-// Registers nothing until the media playback library lands; the host already registers it in
-// its place in the plugin order.
-extern "C" void kev_video_libraries_plugin_register(KevPluginRegistrar*) {}
+namespace {
+
+void registerQmlTypes(void*) {
+    kevora::MediaLibrary::registerPlaybackTypes();
+}
+
+} // namespace
+
+extern "C" void kev_video_libraries_plugin_register(KevPluginRegistrar* registrar) {
+    kev_plugin_registrar_add_step(registrar, registerQmlTypes, nullptr);
+}

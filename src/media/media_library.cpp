@@ -1,0 +1,76 @@
+#include "media/media_library.h"
+
+#include "media/player.h"
+#include "media/system_volume.h"
+#include "media/video_controller.h"
+#include "media/video_surface.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QtQml/qqml.h>
+#include <clocale>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+// Resources of a library are set up by a function of the global namespace.
+static void initMediaResources() {
+    Q_INIT_RESOURCE(kevora_media_qml);
+}
+
+namespace kevora {
+
+namespace {
+
+constexpr char moduleUri[] = "Kevora.Media";
+constexpr int majorVersion = 1;
+constexpr int minorVersion = 0;
+
+} // namespace
+
+void MediaLibrary::ensureInitialized() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Q_ASSERT_X(QCoreApplication::instance(), "MediaLibrary::ensureInitialized",
+                   "needs the application object");
+        // libmpv requires the LC_NUMERIC category to be "C"; the application object sets the
+        // locale from the environment when it is made, so this has to come after it.
+        std::setlocale(LC_NUMERIC, "C");
+        // The video surface draws with OpenGL, so the scene graph must use it in every window.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    });
+}
+
+void MediaLibrary::registerPlaybackTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qmlRegisterModule(moduleUri, majorVersion, minorVersion);
+        qmlRegisterType<Player>(moduleUri, majorVersion, minorVersion, "Player");
+        qmlRegisterUncreatableType<VideoController>(
+            moduleUri, majorVersion, minorVersion, "VideoController",
+            u"A video controller is made from a player in C++"_s);
+    });
+}
+
+void MediaLibrary::registerVolumeTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qmlRegisterModule(moduleUri, majorVersion, minorVersion);
+        qmlRegisterSingletonInstance(moduleUri, majorVersion, minorVersion, "SystemVolume",
+                                     SystemVolume::instance());
+    });
+}
+
+void MediaLibrary::registerVideoOutputTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        initMediaResources();
+        qmlRegisterModule(moduleUri, majorVersion, minorVersion);
+        qmlRegisterType<VideoSurface>(moduleUri, majorVersion, minorVersion, "VideoSurface");
+        qmlRegisterType(QUrl(u"qrc:/kevora/media/VideoView.qml"_s), moduleUri, majorVersion,
+                        minorVersion, "VideoView");
+    });
+}
+
+} // namespace kevora

@@ -1,0 +1,125 @@
+#include "media/mpv_controller.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <mpv/client.h>
+#include <vector>
+
+namespace kevora {
+
+MpvController::MpvController(std::shared_ptr<MpvCore> core, QObject* parent)
+    : QObject(parent)
+    , m_core(std::move(core)) {
+    if (m_core)
+        mpv_set_wakeup_callback(m_core->handle(), &MpvController::onWakeup, this);
+}
+
+MpvController::~MpvController() {
+    release();
+}
+
+void MpvController::command(const QList<QByteArray>& arguments) {
+    if (!m_core)
+        return;
+    std::vector<const char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const QByteArray& argument : arguments)
+        argv.push_back(argument.constData());
+    argv.push_back(nullptr);
+    mpv_command_async(m_core->handle(), 0, argv.data());
+}
+
+void MpvController::setProperty(const char* name, const QVariant& value) {
+    if (!m_core)
+        return;
+    mpv_handle* handle = m_core->handle();
+    switch (value.typeId()) {
+    case QMetaType::Bool: {
+        int flag = value.toBool() ? 1 : 0;
+        mpv_set_property_async(handle, 0, name, MPV_FORMAT_FLAG, &flag);
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        int64_t number = value.toLongLong();
+        mpv_set_property_async(handle, 0, name, MPV_FORMAT_INT64, &number);
+        break;
+    }
+    case QMetaType::Double: {
+        double number = value.toDouble();
+        mpv_set_property_async(handle, 0, name, MPV_FORMAT_DOUBLE, &number);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        const char* data = text.constData();
+        mpv_set_property_async(handle, 0, name, MPV_FORMAT_STRING, &data);
+        break;
+    }
+    }
+}
+
+void MpvController::observe(const char* name, Format format) {
+    if (!m_core)
+        return;
+    mpv_observe_property(m_core->handle(), 0, name,
+                         format == Format::Flag ? MPV_FORMAT_FLAG : MPV_FORMAT_DOUBLE);
+}
+
+void MpvController::release() {
+    if (!m_core)
+        return;
+    // After this returns mpv calls onWakeup no more, so no event is posted for a dead object.
+    mpv_set_wakeup_callback(m_core->handle(), nullptr, nullptr);
+    m_core.reset();
+}
+
+void MpvController::onWakeup(void* self) {
+    auto* controller = static_cast<MpvController*>(self);
+    if (controller->m_drainPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(controller, &MpvController::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvController::drainEvents() {
+    m_drainPosted = false;
+    // A receiver may release this controller, or delete it, from inside a signal.
+    const QPointer<MpvController> alive(this);
+    while (alive && m_core) {
+        const mpv_event* event = mpv_wait_event(m_core->handle(), 0);
+        switch (event->event_id) {
+        case MPV_EVENT_NONE:
+            return;
+        case MPV_EVENT_PROPERTY_CHANGE:
+            handlePropertyChange(event->data);
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            emit fileLoaded();
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            emit playbackRestarted();
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+            emit fileEnded(end->reason == MPV_END_FILE_REASON_ERROR ? EndReason::Failed
+                           : end->reason == MPV_END_FILE_REASON_EOF ? EndReason::Eof
+                                                                    : EndReason::Stopped);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void MpvController::handlePropertyChange(const void* property) {
+    const auto* change = static_cast<const mpv_event_property*>(property);
+    QVariant value;
+    if (change->format == MPV_FORMAT_FLAG)
+        value = *static_cast<const int*>(change->data) != 0;
+    else if (change->format == MPV_FORMAT_DOUBLE)
+        value = *static_cast<const double*>(change->data);
+    emit propertyChanged(QByteArray(change->name), value);
+}
+
+} // namespace kevora

@@ -1,0 +1,253 @@
+#include "media/player.h"
+
+#include "media/mpv_controller.h"
+#include "media/mpv_names.h"
+
+#include <QVariant>
+#include <cmath>
+
+namespace kevora {
+
+namespace {
+
+// Stream URLs carry the account's password: mpv must never print or log anything, nor read
+// configuration, scripts or resume files that could make it do so.
+QList<MpvOption> defaultOptions() {
+    return {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"msg-level", "all=no"},
+        {"vo", "libmpv"},
+        {"idle", "yes"},
+        {"keep-open", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"input-media-keys", "no"},
+        {"osc", "no"},
+        {"osd-level", "0"},
+        {"ytdl", "no"},
+        {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"resume-playback", "no"},
+        {"save-position-on-quit", "no"},
+        {"audio-client-name", "Kevora"},
+        {"hwdec", "no"},
+        {"gpu-hwdec-interop", "no"},
+        {"volume-max", "100"},
+    };
+}
+
+} // namespace
+
+Player::Player(QObject* parent)
+    : QObject(parent) {
+    auto core = MpvCore::create(defaultOptions());
+    if (!core) {
+        m_failed = true;
+        return;
+    }
+    m_controller = new MpvController(std::move(core), this);
+    connect(m_controller, &MpvController::propertyChanged, this, &Player::onPropertyChanged);
+    connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
+    connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
+    using Format = MpvController::Format;
+    m_controller->observe(mpv::property::timePos, Format::Double);
+    m_controller->observe(mpv::property::duration, Format::Double);
+    m_controller->observe(mpv::property::pause, Format::Flag);
+    m_controller->observe(mpv::property::pausedForCache, Format::Flag);
+    m_controller->observe(mpv::property::seekable, Format::Flag);
+    m_controller->observe(mpv::property::volume, Format::Double);
+    m_controller->observe(mpv::property::mute, Format::Flag);
+}
+
+Player::~Player() {
+    dispose();
+}
+
+Player::State Player::state() const {
+    if (m_disposed)
+        return State::Disposed;
+    if (m_failed)
+        return State::Failed;
+    if (m_ended)
+        return State::Ended;
+    if (m_opening)
+        return State::Opening;
+    if (!m_loaded)
+        return State::Idle;
+    if (m_paused)
+        return State::Paused;
+    if (m_buffering)
+        return State::Buffering;
+    return State::Playing;
+}
+
+void Player::open(const MediaItem& media, bool play) {
+    if (m_disposed || !m_controller)
+        return;
+    m_media = media;
+    updateState([&] {
+        m_opening = true;
+        m_loaded = m_ended = m_failed = false;
+    });
+    setPosition(0);
+    setDuration(0);
+    const Load load{media.url(), play};
+    if (m_outputReady)
+        issueLoad(load);
+    else
+        m_pendingLoad = load;
+}
+
+void Player::issueLoad(const Load& load) {
+    m_controller->setProperty(mpv::property::pause, !load.play);
+    m_controller->command({mpv::command::loadFile, load.url.toUtf8()});
+}
+
+void Player::play() {
+    if (!m_controller)
+        return;
+    const State current = state();
+    if ((current == State::Ended || current == State::Failed) && m_media) {
+        open(*m_media, true);
+        return;
+    }
+    m_controller->setProperty(mpv::property::pause, false);
+    if (m_pendingLoad)
+        m_pendingLoad->play = true;
+}
+
+void Player::pause() {
+    if (!m_controller)
+        return;
+    m_controller->setProperty(mpv::property::pause, true);
+    if (m_pendingLoad)
+        m_pendingLoad->play = false;
+}
+
+void Player::togglePause() {
+    if (m_pendingLoad ? m_pendingLoad->play : !m_paused)
+        pause();
+    else
+        play();
+}
+
+void Player::seekTo(double seconds) {
+    if (m_controller)
+        m_controller->command(
+            {mpv::command::seek, QByteArray::number(std::max(0.0, seconds)), "absolute"});
+}
+
+void Player::seekBy(double seconds) {
+    if (m_controller)
+        m_controller->command({mpv::command::seek, QByteArray::number(seconds), "relative"});
+}
+
+void Player::setVolume(int volume) {
+    volume = std::clamp(volume, 0, 100);
+    if (m_controller)
+        m_controller->setProperty(mpv::property::volume, double(volume));
+}
+
+void Player::setMuted(bool muted) {
+    if (m_controller)
+        m_controller->setProperty(mpv::property::mute, muted);
+}
+
+void Player::dispose() {
+    if (m_disposed)
+        return;
+    m_pendingLoad.reset();
+    if (m_controller) {
+        // Stopping first silences the core at once, even while it is still connecting; the
+        // core itself shuts down in the background once the video output lets go of it too.
+        m_controller->command({mpv::command::stop});
+        m_controller->release();
+    }
+    updateState([&] { m_disposed = true; });
+    emit coreChanged();
+}
+
+std::shared_ptr<MpvCore> Player::core() const {
+    return m_controller ? m_controller->core() : nullptr;
+}
+
+void Player::configureOutput(const QList<MpvOption>& settings) {
+    if (!m_controller)
+        return;
+    for (const auto& [name, value] : settings)
+        m_controller->setProperty(name.constData(), QString::fromUtf8(value));
+}
+
+void Player::setOutputReady(bool ready) {
+    m_outputReady = ready;
+    if (ready && m_pendingLoad && m_controller) {
+        issueLoad(*m_pendingLoad);
+        m_pendingLoad.reset();
+    }
+}
+
+void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
+    namespace property = mpv::property;
+    if (name == property::timePos) {
+        setPosition(value.isValid() ? value.toDouble() : 0.0);
+    } else if (name == property::duration) {
+        setDuration(value.isValid() ? value.toDouble() : 0.0);
+    } else if (name == property::pause) {
+        updateState([&] { m_paused = value.toBool(); });
+    } else if (name == property::pausedForCache) {
+        updateState([&] { m_buffering = value.toBool(); });
+    } else if (name == property::seekable) {
+        if (std::exchange(m_seekable, value.toBool()) != m_seekable)
+            emit seekableChanged();
+    } else if (name == property::volume) {
+        const int level = int(std::lround(value.toDouble()));
+        if (value.isValid() && std::exchange(m_volume, level) != level)
+            emit volumeChanged();
+    } else if (name == property::mute) {
+        if (std::exchange(m_muted, value.toBool()) != m_muted)
+            emit mutedChanged();
+    }
+}
+
+void Player::onPlaybackRestarted() {
+    updateState([&] {
+        m_opening = false;
+        m_loaded = true;
+    });
+}
+
+void Player::onFileEnded(MpvController::EndReason reason) {
+    // A file stopped or replaced by a newer open is no news.
+    if (reason == MpvController::EndReason::Stopped)
+        return;
+    updateState([&] {
+        m_opening = m_loaded = false;
+        (reason == MpvController::EndReason::Failed ? m_failed : m_ended) = true;
+    });
+}
+
+void Player::setPosition(double position) {
+    if (!std::isfinite(position))
+        position = 0;
+    if (std::exchange(m_position, position) != position)
+        emit positionChanged();
+}
+
+void Player::setDuration(double duration) {
+    if (!std::isfinite(duration) || duration < 0)
+        duration = 0;
+    if (std::exchange(m_duration, duration) != duration)
+        emit durationChanged();
+}
+
+void Player::updateState(const std::function<void()>& change) {
+    const State before = state();
+    change();
+    if (state() != before)
+        emit stateChanged();
+}
+
+} // namespace kevora

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "media/media_export.h"
+#include "media/media_item.h"
+#include "media/mpv_controller.h"
+#include "media/mpv_core.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kevora {
+
+/// A playback engine over one libmpv core, in its default configuration. Every request is
+/// asynchronous: nothing here waits for the core. A file opened before a video output exists is
+/// loaded as soon as one is attached.
+class KEVORA_MEDIA_EXPORT Player : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY stateChanged)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(bool seekable READ isSeekable NOTIFY seekableChanged)
+    Q_PROPERTY(int volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ isMuted WRITE setMuted NOTIFY mutedChanged)
+public:
+    enum class State {
+        Idle,      ///< nothing opened yet
+        Opening,   ///< connecting, probing, waiting for the first frame
+        Playing,   ///< playing
+        Paused,    ///< paused by request
+        Buffering, ///< waiting for data in the middle of playback
+        Ended,     ///< the file played to its end
+        Failed,    ///< the file could not be opened or broke off
+        Disposed,  ///< disposed; the player does nothing any more
+    };
+    Q_ENUM(State)
+
+    /// The default configuration; fails only when libmpv cannot create a core (state Failed).
+    explicit Player(QObject* parent = nullptr);
+    /// Disposes of the player.
+    ~Player() override;
+
+    State state() const;
+    bool isPlaying() const { return state() == State::Playing; }
+    double position() const { return m_position; }
+    double duration() const { return m_duration; }
+    bool isSeekable() const { return m_seekable; }
+    int volume() const { return m_volume; }
+    bool isMuted() const { return m_muted; }
+
+    /// Opens `media`, replacing what was open, and starts it at once when `play` is set.
+    void open(const MediaItem& media, bool play = true);
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void togglePause();
+    /// Seeks to `seconds` from the start.
+    Q_INVOKABLE void seekTo(double seconds);
+    /// Seeks by `seconds` forwards (positive) or backwards (negative).
+    Q_INVOKABLE void seekBy(double seconds);
+    /// 0 to 100.
+    void setVolume(int volume);
+    void setMuted(bool muted);
+    /// Stops playback and sound at once, closes the stream and frees the core in the background.
+    /// Returns without waiting; the player is unusable afterwards.
+    Q_INVOKABLE void dispose();
+
+    /// The core for a video output; null after disposal.
+    std::shared_ptr<MpvCore> core() const;
+    /// Applies output settings (mpv property name and value) to the core.
+    void configureOutput(const QList<MpvOption>& settings);
+    /// Whether a video output is ready to draw this player's core. Files wait for it.
+    void setOutputReady(bool ready);
+
+signals:
+    void stateChanged();
+    void positionChanged();
+    void durationChanged();
+    void seekableChanged();
+    void volumeChanged();
+    void mutedChanged();
+    /// The core changed or went away (disposal).
+    void coreChanged();
+
+private:
+    struct Load {
+        QString url;
+        bool play = true;
+    };
+
+    void issueLoad(const Load& load);
+    void onPropertyChanged(const QByteArray& name, const QVariant& value);
+    void onPlaybackRestarted();
+    void onFileEnded(MpvController::EndReason reason);
+    void setPosition(double position);
+    void setDuration(double duration);
+    void updateState(const std::function<void()>& change);
+
+    MpvController* m_controller = nullptr;
+    std::optional<Load> m_pendingLoad;
+    std::optional<MediaItem> m_media;
+    bool m_outputReady = false;
+    bool m_opening = false;
+    bool m_loaded = false;
+    bool m_paused = false;
+    bool m_buffering = false;
+    bool m_ended = false;
+    bool m_failed = false;
+    bool m_disposed = false;
+    double m_position = 0;
+    double m_duration = 0;
+    bool m_seekable = false;
+    int m_volume = 100;
+    bool m_muted = false;
+};
+
+} // namespace kevora

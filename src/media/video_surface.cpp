@@ -1,0 +1,74 @@
+#include "media/video_surface.h"
+
+#include "media/player.h"
+#include "media/video_controller.h"
+#include "media/video_surface_bridge.h"
+#include "media/video_surface_renderer.h"
+
+#include <QQuickWindow>
+
+namespace kevora {
+
+VideoSurface::VideoSurface(QQuickItem* parent)
+    : QQuickFramebufferObject(parent)
+    , m_bridge(std::make_shared<VideoSurfaceBridge>(this)) {
+    setMirrorVertically(false);
+    setTextureFollowsItemSize(true);
+}
+
+VideoSurface::~VideoSurface() {
+    m_bridge->detach();
+}
+
+void VideoSurface::setController(VideoController* controller) {
+    if (controller == m_controller)
+        return;
+    disconnect(m_coreConnection);
+    if (m_controller && m_core)
+        m_controller->detachOutput(m_core.get());
+    m_controller = controller;
+    if (m_controller && m_controller->player())
+        m_coreConnection =
+            connect(m_controller->player(), &Player::coreChanged, this, &VideoSurface::refreshCore);
+    refreshCore();
+    updateDevicePixelRatio();
+    emit controllerChanged();
+}
+
+QQuickFramebufferObject::Renderer* VideoSurface::createRenderer() const {
+    return new VideoSurfaceRenderer(m_bridge);
+}
+
+void VideoSurface::onRenderContextCreated(const MpvCore* core) {
+    if (m_controller)
+        m_controller->attachOutput(core);
+}
+
+void VideoSurface::onRenderContextFreed(const MpvCore* core) {
+    if (m_controller)
+        m_controller->detachOutput(core);
+}
+
+void VideoSurface::onFrameRendered() {
+    ++m_framesRendered;
+    emit framesRenderedChanged();
+}
+
+void VideoSurface::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickFramebufferObject::itemChange(change, data);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        updateDevicePixelRatio();
+}
+
+void VideoSurface::refreshCore() {
+    Player* player = m_controller ? m_controller->player() : nullptr;
+    m_core = player ? player->core() : nullptr;
+    update();
+}
+
+void VideoSurface::updateDevicePixelRatio() {
+    if (m_controller && window())
+        m_controller->setDevicePixelRatio(window()->effectiveDevicePixelRatio());
+}
+
+} // namespace kevora

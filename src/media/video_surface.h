@@ -1,0 +1,59 @@
+#pragma once
+
+#include "media/media_export.h"
+#include "media/video_controller.h"
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <memory>
+
+namespace kevora {
+
+class MpvCore;
+class VideoSurfaceBridge;
+
+/// Draws the frames of a video controller's player with the mpv render API (OpenGL). The render
+/// context lives on the render thread; the picture is black while there is nothing to draw.
+class KEVORA_MEDIA_EXPORT VideoSurface : public QQuickFramebufferObject {
+    Q_OBJECT
+    Q_PROPERTY(kevora::VideoController* controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
+    Q_PROPERTY(int framesRendered READ framesRendered NOTIFY framesRenderedChanged)
+public:
+    explicit VideoSurface(QQuickItem* parent = nullptr);
+    ~VideoSurface() override;
+
+    VideoController* controller() const { return m_controller; }
+    void setController(VideoController* controller);
+    /// Video frames drawn so far.
+    int framesRendered() const { return m_framesRendered; }
+
+    Renderer* createRenderer() const override;
+
+    /// For the renderer, while the UI thread waits for the scene to be synchronised.
+    const std::shared_ptr<MpvCore>& coreToDraw() const { return m_core; }
+    const std::shared_ptr<VideoSurfaceBridge>& bridge() const { return m_bridge; }
+
+    void onRenderContextCreated(const MpvCore* core);
+    void onRenderContextFreed(const MpvCore* core);
+    void onFrameRendered();
+
+signals:
+    void controllerChanged();
+    void framesRenderedChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+
+private:
+    void refreshCore();
+    void updateDevicePixelRatio();
+
+    QPointer<VideoController> m_controller;
+    QMetaObject::Connection m_coreConnection;
+    std::shared_ptr<MpvCore> m_core;
+    std::shared_ptr<VideoSurfaceBridge> m_bridge;
+    int m_framesRendered = 0;
+};
+
+} // namespace kevora

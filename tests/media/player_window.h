@@ -1,0 +1,43 @@
+#pragma once
+
+#include "media/player.h"
+#include "media/video_controller.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+namespace kevora::test {
+
+/// A window showing a VideoView for a player, built in the order a screen builds it: the player
+/// opens its media first, the controller and the view come after.
+class PlayerWindow {
+public:
+    explicit PlayerWindow(QSize size = {640, 480});
+    ~PlayerWindow();
+
+    /// Creates the player and opens `url` with immediate playback.
+    void open(const QString& url);
+    /// Creates the controller and gives it to the view, which starts drawing.
+    void attachView();
+
+    Player* player() const { return m_player; }
+    VideoController* controller() const { return m_controller; }
+    QQuickItem* view() const { return m_view; }
+    QQuickWindow& window() { return m_window; }
+
+    int framesRendered() const;
+    bool controlsVisible() const;
+    /// What the window shows now.
+    QImage grab();
+
+private:
+    QQuickWindow m_window;
+    std::unique_ptr<QObject> m_owner;
+    Player* m_player = nullptr;
+    VideoController* m_controller = nullptr;
+    QQuickItem* m_view = nullptr;
+};
+
+} // namespace kevora::test

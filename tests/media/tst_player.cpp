@@ -1,0 +1,359 @@
+#include "media/media_item.h"
+#include "media/media_library.h"
+#include "media/mpv_core.h"
+#include "media/player.h"
+#include "media/system_volume.h"
+#include "player_window.h"
+#include "test_streams.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryFile>
+#include <QtTest>
+#include <optional>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using kevora::MpvCore;
+using kevora::Player;
+using kevora::SystemVolume;
+using kevora::test::PlayerWindow;
+using kevora::test::TestStreams;
+
+namespace {
+
+constexpr int startTimeout = 15000;
+
+bool isNear(QRgb pixel, QColor expected, int tolerance = 60) {
+    const QColor actual(pixel);
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+struct Probe {
+    QPoint at;
+    QColor colour;
+};
+
+bool shows(const QImage& frame, std::initializer_list<Probe> probes) {
+    return std::all_of(probes.begin(), probes.end(), [&](const Probe& probe) {
+        return isNear(frame.pixel(probe.at), probe.colour);
+    });
+}
+
+// On a machine without any sound device the system's audio libraries (ALSA, PipeWire) complain
+// on their own when mpv probes them. That is not mpv's output and carries no URL.
+QByteArray withoutAudioSystemNoise(const QByteArray& output) {
+    static const QRegularExpression pipeWireLog(u"^\\[[A-Z]\\]\\[[0-9.]+\\] pw\\."_s);
+    QByteArrayList kept;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.isEmpty() || line.startsWith("ALSA lib ") ||
+            pipeWireLog.match(QString::fromUtf8(line)).hasMatch())
+            continue;
+        kept.append(line);
+    }
+    return kept.join('\n');
+}
+
+/// Sends everything the process writes to its standard streams into a file while it lives.
+class StandardStreamCapture {
+public:
+    StandardStreamCapture() {
+        m_file.open();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_savedOut = dup(STDOUT_FILENO);
+        m_savedErr = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDOUT_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardStreamCapture() { restore(); }
+
+    QByteArray finish() {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore() {
+        if (m_savedOut < 0)
+            return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(m_savedOut, STDOUT_FILENO);
+        dup2(m_savedErr, STDERR_FILENO);
+        close(m_savedOut);
+        close(m_savedErr);
+        m_savedOut = m_savedErr = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_savedOut = -1;
+    int m_savedErr = -1;
+};
+
+} // namespace
+
+class PlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void playsEveryFormat_data();
+    void playsEveryFormat();
+    void pictureIsUprightAndLetterboxedOnBlack();
+    void openingBeforeTheViewExistsWaitsForIt();
+    void controlsChangeWhatThePlayerReports();
+    void controlsHideWhilePlayingAndReturnOnMovement();
+    void disposingWhileConnectingStopsEverythingAtOnce();
+    void failingStreamLeavesBlackPictureWithControls_data();
+    void failingStreamLeavesBlackPictureWithControls();
+    void sameUrlAgainPlaysFromTheStartWithANewPlayer();
+    void fullScreenInAndOutKeepsPlaying();
+    void printsNothingAndNeverTheUrl();
+
+private:
+    std::optional<TestStreams> m_streams;
+    std::unique_ptr<PlayerWindow> m_window;
+
+    PlayerWindow& startPlaying(const QString& path);
+};
+
+void PlayerTest::initTestCase() {
+    kevora::MediaLibrary::ensureInitialized();
+    kevora::MediaLibrary::registerPlaybackTypes();
+    kevora::MediaLibrary::registerVolumeTypes();
+    kevora::MediaLibrary::registerVideoOutputTypes();
+    m_streams.emplace();
+    QVERIFY2(m_streams->ok(), qPrintable(m_streams->error()));
+}
+
+void PlayerTest::cleanup() {
+    m_window.reset();
+    SystemVolume::instance()->setVolume(100);
+    SystemVolume::instance()->setMuted(false);
+    // Every player of a test must be completely gone before the next one starts.
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000);
+}
+
+PlayerWindow& PlayerTest::startPlaying(const QString& path) {
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(m_streams->url(path));
+    m_window->attachView();
+    return *m_window;
+}
+
+void PlayerTest::playsEveryFormat_data() {
+    QTest::addColumn<QString>("path");
+    for (const auto& [name, path] : TestStreams::playablePaths())
+        QTest::newRow(name) << path;
+}
+
+void PlayerTest::playsEveryFormat() {
+    QFETCH(QString, path);
+    if (path.endsWith(u".mkv") && !m_streams->hasHevc())
+        QSKIP("ffmpeg cannot encode HEVC here");
+    PlayerWindow& window = startPlaying(path);
+    QTRY_VERIFY_WITH_TIMEOUT(window.framesRendered() > 0, startTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(window.player()->state(), Player::State::Playing, startTimeout);
+    const double start = window.player()->position();
+    QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() > start + 0.5, 5000);
+    QVERIFY(window.player()->duration() > 9);
+    const QImage frame = window.grab();
+    QVERIFY(isNear(frame.pixel(320, 150), Qt::red));
+}
+
+void PlayerTest::pictureIsUprightAndLetterboxedOnBlack() {
+    PlayerWindow& window = startPlaying(u"/pattern.ts"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(window.framesRendered() > 0, startTimeout);
+    // 16:9 in 640x480: the picture spans y 60 to 420, red above blue, black bars around it.
+    QTRY_VERIFY_WITH_TIMEOUT(shows(window.grab(), {{{320, 20}, Qt::black},
+                                                   {{10, 100}, Qt::red},
+                                                   {{630, 200}, Qt::red},
+                                                   {{10, 300}, Qt::blue},
+                                                   {{630, 390}, Qt::blue}}),
+                             5000);
+
+    // The picture follows the window's size and stays letterboxed: 320x180 in 400x400.
+    window.window().resize(400, 400);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        shows(window.grab(),
+              {{{200, 30}, Qt::black}, {{200, 130}, Qt::red}, {{200, 260}, Qt::blue}}),
+        5000);
+}
+
+void PlayerTest::openingBeforeTheViewExistsWaitsForIt() {
+    const qsizetype requestsBefore = m_streams->server().requests().size();
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(m_streams->url(u"/pattern.ts"_s));
+    QTest::qWait(300);
+    QCOMPARE(m_window->player()->state(), Player::State::Opening);
+    // Held back, not lost: mpv would end a file it cannot show.
+    QCOMPARE(m_streams->server().requests().size(), requestsBefore);
+    m_window->attachView();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->framesRendered() > 0, startTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Playing, startTimeout);
+}
+
+void PlayerTest::controlsChangeWhatThePlayerReports() {
+    PlayerWindow& window = startPlaying(u"/pattern.ts"_s);
+    Player* player = window.player();
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+
+    QVERIFY(window.controller()->isKeepingAwake());
+    QTest::keyClick(&window.window(), Qt::Key_Space);
+    QTRY_COMPARE(player->state(), Player::State::Paused);
+    QVERIFY(!window.controller()->isKeepingAwake());
+    const double pausedAt = player->position();
+    QTest::qWait(300);
+    QCOMPARE(player->position(), pausedAt);
+    QTest::keyClick(&window.window(), Qt::Key_Space);
+    QTRY_COMPARE(player->state(), Player::State::Playing);
+    QVERIFY(window.controller()->isKeepingAwake());
+
+    player->seekTo(6);
+    QTRY_VERIFY(player->position() >= 6);
+    QTest::keyClick(&window.window(), Qt::Key_Left);
+    QTRY_VERIFY(player->position() < 3);
+
+    SystemVolume::instance()->setVolume(50);
+    QTRY_COMPARE(player->volume(), 50);
+    QTest::keyClick(&window.window(), Qt::Key_Down);
+    QTRY_COMPARE(player->volume(), 45);
+    QTest::keyClick(&window.window(), Qt::Key_Up);
+    QTest::keyClick(&window.window(), Qt::Key_Up);
+    QTRY_COMPARE(player->volume(), 55);
+    QTest::keyClick(&window.window(), Qt::Key_M);
+    QTRY_VERIFY(player->isMuted());
+    QTest::keyClick(&window.window(), Qt::Key_M);
+    QTRY_VERIFY(!player->isMuted());
+}
+
+void PlayerTest::controlsHideWhilePlayingAndReturnOnMovement() {
+    PlayerWindow& window = startPlaying(u"/pattern.ts"_s);
+    QVERIFY(window.controlsVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(window.player()->state(), Player::State::Playing, startTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.controlsVisible(), 3000);
+    QTest::mouseMove(&window.window(), QPoint(300, 200));
+    QTest::mouseMove(&window.window(), QPoint(310, 210));
+    QTRY_VERIFY(window.controlsVisible());
+    // Paused, they stay.
+    window.player()->pause();
+    QTRY_COMPARE(window.player()->state(), Player::State::Paused);
+    QTest::qWait(800);
+    QVERIFY(window.controlsVisible());
+}
+
+void PlayerTest::disposingWhileConnectingStopsEverythingAtOnce() {
+    kevora::test::HttpResponse slow = kevora::test::HttpResponse::withBody("x", "video/mp2t");
+    slow.delayBeforeHeaders = std::chrono::seconds(20);
+    m_streams->server().route("/slow.ts", slow);
+    const qsizetype requestsBefore = m_streams->server().requests().size();
+
+    PlayerWindow& window = startPlaying(u"/slow.ts"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_streams->server().requests().size() > requestsBefore, startTimeout);
+    QCOMPARE(window.player()->state(), Player::State::Opening);
+
+    QElapsedTimer clock;
+    clock.start();
+    window.player()->dispose();
+    // Returning is not waiting for the server's 20 s.
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(window.player()->state(), Player::State::Disposed);
+    // The core shuts down in the background long before the server would answer.
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 5000);
+    QVERIFY(clock.elapsed() < 10000);
+}
+
+void PlayerTest::failingStreamLeavesBlackPictureWithControls_data() {
+    QTest::addColumn<QString>("url");
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    m_streams->server().route("/garbage.ts",
+                              kevora::test::HttpResponse::withBody("not a video", "video/mp2t"));
+    QTest::newRow("404") << m_streams->url(u"/missing.ts"_s);
+    QTest::newRow("closed port") << u"http://127.0.0.1:%1/live.ts"_s.arg(closedPort);
+    QTest::newRow("not a video") << m_streams->url(u"/garbage.ts"_s);
+}
+
+void PlayerTest::failingStreamLeavesBlackPictureWithControls() {
+    QFETCH(QString, url);
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(url);
+    m_window->attachView();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed, startTimeout);
+    QTest::qWait(500); // longer than the controls' hiding delay
+    QVERIFY(m_window->controlsVisible());
+    QCOMPARE(m_window->framesRendered(), 0);
+    QVERIFY(isNear(m_window->grab().pixel(320, 150), Qt::black, 10));
+}
+
+void PlayerTest::sameUrlAgainPlaysFromTheStartWithANewPlayer() {
+    const QString path = u"/aac.mp4"_s;
+    startPlaying(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->player()->position() > 1.5, startTimeout);
+    const Player* first = m_window->player();
+    m_window.reset();
+
+    PlayerWindow& again = startPlaying(path);
+    QVERIFY(again.player() != first);
+    QSignalSpy positions(again.player(), &Player::positionChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(again.framesRendered() > 0, startTimeout);
+    QTRY_VERIFY(!positions.isEmpty());
+    QVERIFY(again.player()->position() < 1);
+}
+
+void PlayerTest::fullScreenInAndOutKeepsPlaying() {
+    PlayerWindow& window = startPlaying(u"/pattern.ts"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window.player()->state(), Player::State::Playing, startTimeout);
+
+    QTest::keyClick(&window.window(), Qt::Key_F);
+    QTRY_COMPARE(window.window().visibility(), QWindow::FullScreen);
+    QVERIFY(window.view()->property("fullScreen").toBool());
+    int frames = window.framesRendered();
+    double position = window.player()->position();
+    QTRY_VERIFY(window.framesRendered() > frames + 5);
+    QTRY_VERIFY(window.player()->position() > position + 0.3);
+
+    QTest::keyClick(&window.window(), Qt::Key_Escape);
+    QTRY_COMPARE(window.window().visibility(), QWindow::Windowed);
+    QVERIFY(!window.view()->property("fullScreen").toBool());
+    frames = window.framesRendered();
+    position = window.player()->position();
+    QTRY_VERIFY(window.framesRendered() > frames + 5);
+    QTRY_VERIFY(window.player()->position() > position + 0.3);
+    QCOMPARE(window.player()->state(), Player::State::Playing);
+}
+
+void PlayerTest::printsNothingAndNeverTheUrl() {
+    const QByteArray secret = "hunter2secret";
+    m_streams->server().route("/live/viewer/" + secret + "/7.ts",
+                              kevora::test::HttpResponse::withStatus(500));
+    StandardStreamCapture capture;
+    {
+        PlayerWindow playing;
+        playing.open(m_streams->url(u"/pattern.ts?password="_s + QString::fromUtf8(secret)));
+        playing.attachView();
+        PlayerWindow failing;
+        failing.open(m_streams->url(u"/live/viewer/"_s + QString::fromUtf8(secret) + u"/7.ts"_s));
+        failing.attachView();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.player()->position() > 1, startTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(failing.player()->state(), Player::State::Failed, startTimeout);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000);
+    const QByteArray output = capture.finish();
+    QVERIFY2(!output.contains(secret), output.constData());
+    const QByteArray ours = withoutAudioSystemNoise(output);
+    QVERIFY2(ours.isEmpty(), ours.constData());
+}
+
+QTEST_MAIN(PlayerTest)
+#include "tst_player.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace kevora::demo {
+
+/// What a picture of the catalogue shows, and so its shape.
+enum class ArtworkKind { logo, poster, cover, still };
+
+struct ArtworkRef {
+    ArtworkKind kind = ArtworkKind::logo;
+    qint64 id = 0;
+};
+
+/// The path a picture is served under: "/images/<kind>/<id>.png".
+QString artworkPath(ArtworkRef ref);
+/// Reads a path made by artworkPath; none for any other path.
+std::optional<ArtworkRef> parseArtworkPath(QByteArrayView path);
+
+} // namespace kevora::demo

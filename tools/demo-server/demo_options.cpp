@@ -1,0 +1,98 @@
+#include "demo_options.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::demo {
+namespace {
+
+std::optional<qint64> wholeNumber(const QString& text, qint64 min, qint64 max) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+QString defaultCacheFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        .filePath(u"kevora-demo-server"_s);
+}
+
+} // namespace
+
+std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QString& error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Serves a sample Xtream Codes player API with test streams on 127.0.0.1, for trying "
+        "Kevora without a subscription and for tests. The first line of output names the server "
+        "address and the demo account."_s);
+    parser.addHelpOption();
+    const QCommandLineOption port(u"port"_s, u"Listen on this port (default: a free one)."_s,
+                                  u"PORT"_s);
+    const QCommandLineOption username(u"username"_s, u"The demo account's user name."_s, u"NAME"_s,
+                                      u"demo"_s);
+    const QCommandLineOption password(u"password"_s, u"The demo account's password."_s,
+                                      u"PASSWORD"_s, u"kevora-demo"_s);
+    const QCommandLineOption items(u"items"_s,
+                                   u"Items per section: channels, movies and series (default "
+                                   "40; e.g. 100000 for benchmarks)."_s,
+                                   u"N"_s, u"40"_s);
+    const QCommandLineOption cache(u"cache"_s,
+                                   u"Folder for the generated test streams (default: "_s +
+                                       defaultCacheFolder() + u")."_s,
+                                   u"FOLDER"_s, defaultCacheFolder());
+    const QCommandLineOption slow(u"slow"_s, u"Wait this many milliseconds before every answer."_s,
+                                  u"MS"_s);
+    const QCommandLineOption htmlErrors(
+        u"html-errors"_s, u"Send error answers (401, 404) as HTML pages, as web servers do."_s);
+    const QCommandLineOption emptyArrays(
+        u"empty-objects-as-arrays"_s,
+        u"Send empty objects of series details as [], as PHP panels often do."_s);
+    const QCommandLineOption closeAfterReply(u"close-after-reply"_s,
+                                             u"Close the connection after every answer."_s);
+    parser.addOptions(
+        {port, username, password, items, cache, slow, htmlErrors, emptyArrays, closeAfterReply});
+    // Exits for --help and for unknown options, with the reason.
+    parser.process(arguments);
+
+    DemoOptions options;
+    if (parser.isSet(port)) {
+        const auto value = wholeNumber(parser.value(port), 1, 65535);
+        if (!value) {
+            error = u"--port needs a number from 1 to 65535."_s;
+            return std::nullopt;
+        }
+        options.port = quint16(*value);
+    }
+    const auto count = wholeNumber(parser.value(items), 1, 10'000'000);
+    if (!count) {
+        error = u"--items needs a number from 1 to 10000000."_s;
+        return std::nullopt;
+    }
+    options.items = int(*count);
+    if (parser.isSet(slow)) {
+        const auto value = wholeNumber(parser.value(slow), 0, 600'000);
+        if (!value) {
+            error = u"--slow needs a number of milliseconds from 0 to 600000."_s;
+            return std::nullopt;
+        }
+        options.slow = std::chrono::milliseconds(*value);
+    }
+    options.username = parser.value(username);
+    options.password = parser.value(password);
+    if (options.username.isEmpty() || options.password.isEmpty()) {
+        error = u"The user name and the password must not be empty."_s;
+        return std::nullopt;
+    }
+    options.cacheFolder = parser.value(cache);
+    options.htmlErrors = parser.isSet(htmlErrors);
+    options.emptyObjectsAsArrays = parser.isSet(emptyArrays);
+    options.closeAfterReply = parser.isSet(closeAfterReply);
+    return options;
+}
+
+} // namespace kevora::demo

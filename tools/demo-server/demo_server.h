@@ -1,0 +1,62 @@
+#pragma once
+
+#include "artwork_path.h"
+#include "demo_catalogue.h"
+#include "demo_options.h"
+#include "player_api_answers.h"
+#include "stream_path.h"
+#include "support/loopback_http_server.h"
+#include "test_streams.h"
+
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QObject>
+#include <memory>
+
+namespace kevora::demo {
+
+/// A sample Xtream Codes panel on 127.0.0.1 for one account: the player API over the demo
+/// catalogue, its pictures, and its playback URLs backed by the generated test streams.
+class DemoServer : public QObject {
+    Q_OBJECT
+public:
+    explicit DemoServer(DemoOptions options, QObject* parent = nullptr);
+    ~DemoServer() override;
+
+    /// Starts listening on 127.0.0.1 and preparing the streams; false when the port cannot be
+    /// bound.
+    bool start();
+    /// "http://127.0.0.1:<port>"
+    QString origin() const { return m_http.origin(); }
+
+signals:
+    /// The test streams are there: every URL answers.
+    void streamsReady();
+    /// The test streams could not be made; the catalogue still answers, streams give 503.
+    void streamsFailed(const QString& reason);
+
+private:
+    test::HttpResponse handle(const test::HttpRequest& request);
+    test::HttpResponse playerApi(const test::HttpRequest& request);
+    test::HttpResponse artwork(ArtworkRef ref);
+    test::HttpResponse stream(const test::HttpRequest& request, const StreamPath& path);
+    test::HttpResponse vodFile(const test::HttpRequest& request, const QString& extension);
+    test::HttpResponse error(int status, bool fromApi) const;
+    /// The answer for a list call, made once per section and category and then kept.
+    const QByteArray& cachedList(DemoSection section, const std::optional<QString>& categoryId);
+    bool signedIn(const QString& username, const QString& password) const;
+    void loadLiveLoop();
+
+    DemoOptions m_options;
+    DemoCatalogue m_catalogue;
+    test::LoopbackHttpServer m_http;
+    TestStreams m_streams;
+    std::unique_ptr<PlayerApiAnswers> m_answers;
+    QHash<QString, QByteArray> m_lists;
+    QCache<QString, QByteArray> m_pictures;
+    QByteArray m_liveLoop;
+    bool m_streamsReady = false;
+};
+
+} // namespace kevora::demo

@@ -1,0 +1,172 @@
+#include "test_streams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::demo {
+namespace {
+
+// Bump when the recipe changes, so that caches made by an older one are not reused.
+const QString recipeVersion = u"v1"_s;
+constexpr int vodSeconds = 20;
+
+struct Recipe {
+    QString fileName;
+    QString pattern; ///< lavfi video source
+    QString label;
+    int toneHz;
+    QStringList codecs;
+    QString format;
+};
+
+Recipe recipe(TestStreams::Kind kind) {
+    const QStringList h264 = {u"-c:v"_s,     u"libx264"_s, u"-preset"_s,  u"ultrafast"_s,
+                              u"-g"_s,       u"25"_s,      u"-pix_fmt"_s, u"yuv420p"_s,
+                              u"-b:v"_s,     u"800k"_s,    u"-maxrate"_s, u"800k"_s,
+                              u"-bufsize"_s, u"800k"_s};
+    const QStringList aac = {u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"96k"_s};
+    switch (kind) {
+    case TestStreams::Kind::liveTs:
+        return {u"live.ts"_s,
+                u"testsrc2=size=640x360:rate=25"_s,
+                u"KEVORA DEMO  LIVE"_s,
+                440,
+                h264 + aac,
+                u"mpegts"_s};
+    case TestStreams::Kind::mp4:
+        return {u"vod.mp4"_s,
+                u"smptehdbars=size=640x360:rate=25"_s,
+                u"KEVORA DEMO  MP4"_s,
+                660,
+                h264 + aac + QStringList{u"-movflags"_s, u"+faststart"_s},
+                u"mp4"_s};
+    case TestStreams::Kind::mkv:
+        break;
+    }
+    return {u"vod.mkv"_s, u"testsrc=size=640x360:rate=25"_s, u"KEVORA DEMO  MKV"_s, 880, h264 + aac,
+            u"matroska"_s};
+}
+
+constexpr std::array allKinds = {TestStreams::Kind::liveTs, TestStreams::Kind::mp4,
+                                 TestStreams::Kind::mkv};
+
+} // namespace
+
+TestStreams::TestStreams(QString folder, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder)) {}
+
+TestStreams::~TestStreams() {
+    for (QProcess* process : std::as_const(m_running)) {
+        process->disconnect(this);
+        process->kill();
+        process->waitForFinished(1000);
+    }
+}
+
+QString TestStreams::path(Kind kind) const {
+    return QDir(m_folder).filePath(recipeVersion + u'-' + recipe(kind).fileName);
+}
+
+QString TestStreams::partialPath(Kind kind) const {
+    // Unique per process, so that two servers sharing a cache never write the same file.
+    return path(kind) + u".part-"_s + QString::number(QCoreApplication::applicationPid()) + u'.' +
+           recipe(kind).fileName.section(u'.', -1);
+}
+
+void TestStreams::prepare() {
+    if (!QDir().mkpath(m_folder)) {
+        QTimer::singleShot(0, this, [this] {
+            emit failed(u"The cache folder "_s + m_folder + u" cannot be created."_s);
+        });
+        return;
+    }
+    for (const Kind kind : allKinds)
+        if (!QFile::exists(path(kind)))
+            startFfmpeg(kind);
+    if (m_running.isEmpty())
+        QTimer::singleShot(0, this, &TestStreams::ready);
+}
+
+QStringList TestStreams::ffmpegArguments(Kind kind, const QString& output) const {
+    const Recipe r = recipe(kind);
+    const QString text = u"drawtext=fontsize=40:fontcolor=white:box=1:boxcolor=black@0.6:"
+                         u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;
+    const QString video =
+        r.pattern + u',' + text + u"'%{pts\\:hms}'"_s + u',' + text + u'\'' + r.label + u"':y=24"_s;
+    // A beep every second makes audio and picture easy to check against each other.
+    const QString audio =
+        u"sine=frequency="_s + QString::number(r.toneHz) + u":beep_factor=4:sample_rate=48000"_s;
+    const int seconds = kind == Kind::liveTs ? int(liveLoopDuration.count() / 1000) : vodSeconds;
+    return QStringList{u"-hide_banner"_s,
+                       u"-nostdin"_s,
+                       u"-loglevel"_s,
+                       u"error"_s,
+                       u"-y"_s,
+                       u"-f"_s,
+                       u"lavfi"_s,
+                       u"-i"_s,
+                       video,
+                       u"-f"_s,
+                       u"lavfi"_s,
+                       u"-i"_s,
+                       audio,
+                       u"-t"_s,
+                       QString::number(seconds),
+                       u"-threads"_s,
+                       u"2"_s} +
+           r.codecs + QStringList{u"-f"_s, r.format, output};
+}
+
+void TestStreams::startFfmpeg(Kind kind) {
+    auto* process = new QProcess(this);
+    m_running.append(process);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    connect(process, &QProcess::errorOccurred, this,
+            [this, process, kind](QProcess::ProcessError e) {
+                if (e == QProcess::FailedToStart)
+                    finishOne(process, kind, false,
+                              u"ffmpeg could not be started (is it installed?): "_s +
+                                  process->errorString());
+            });
+    connect(process, &QProcess::finished, this,
+            [this, process, kind](int code, QProcess::ExitStatus status) {
+                const bool ok = status == QProcess::NormalExit && code == 0;
+                const QString output = QString::fromLocal8Bit(process->readAllStandardError());
+                finishOne(process, kind, ok,
+                          u"ffmpeg could not make "_s + recipe(kind).fileName + u": "_s +
+                              output.trimmed().section(u'\n', -3));
+            });
+    process->start(u"ffmpeg"_s, ffmpegArguments(kind, partialPath(kind)));
+}
+
+void TestStreams::finishOne(QProcess* process, Kind kind, bool succeeded, const QString& problem) {
+    if (!m_running.removeOne(process))
+        return;
+    process->deleteLater();
+    const QString partial = partialPath(kind);
+    if (succeeded) {
+        // Appears whole or not at all, so an interrupted run never leaves a broken file behind.
+        QFile::remove(path(kind));
+        if (!QFile::rename(partial, path(kind)))
+            m_problems.append(u"The stream file "_s + path(kind) + u" cannot be written."_s);
+    } else {
+        QFile::remove(partial);
+        m_problems.append(problem);
+    }
+    if (!m_running.isEmpty())
+        return;
+    if (m_problems.isEmpty())
+        emit ready();
+    else
+        emit failed(m_problems.join(u' '));
+}
+
+} // namespace kevora::demo
