@@ -66,8 +66,11 @@ void kev_view_controller_force_redraw(KevViewController* controller) {
         controller->view->requestRedraw();
 }
 
-bool kev_view_controller_handle_top_level_message(KevViewController*, KevNativeWindow, uint32_t,
-                                                  uintptr_t, intptr_t, intptr_t*) {
+bool kev_view_controller_handle_top_level_message(KevViewController* controller,
+                                                  KevNativeWindow window, uint32_t, uintptr_t,
+                                                  intptr_t, intptr_t*) {
+    if (controller != nullptr && controller->view)
+        controller->view->adoptHostWindow(reinterpret_cast<WId>(window));
     // Qt handles the messages of its own windows; no plugin of ours needs the host window's.
     return false;
 }

@@ -35,6 +35,7 @@ View::View(Engine& engine, std::unique_ptr<QQuickView> window)
 
 View::~View() {
     m_engine.setFrameWatcher({});
+    m_window->setParent(nullptr);
     // The app's objects go before the window that shows them.
     m_window->setSource({});
     m_window->engine()->clearComponentCache();
@@ -59,23 +60,29 @@ void View::watchNextFrame() {
         m_window->update();
         return;
     }
-    // A hidden window is never exposed, so the render loop would not draw it; render the frame
-    // off screen once so that a host waiting for content before showing the window can go on.
-    if (m_started && !m_hiddenRenderQueued) {
-        m_hiddenRenderQueued = true;
-        QTimer::singleShot(0, this, &View::renderWhileHidden);
+    // A hidden window is not exposed, so no frame of it can be presented; the host shows it once
+    // the app's first screen is built and ready to draw. Rendering that frame off screen first
+    // would cost a second scene-graph start (about 130 ms on software OpenGL) for nothing the
+    // user could see.
+    if (m_started && !m_readyNoticeQueued) {
+        m_readyNoticeQueued = true;
+        QTimer::singleShot(0, this, &View::noticeContentReady);
     }
 }
 
-void View::renderWhileHidden() {
-    m_hiddenRenderQueued = false;
-    if (!m_engine.waitsForFrame())
+void View::noticeContentReady() {
+    m_readyNoticeQueued = false;
+    if (m_engine.waitsForFrame())
+        m_engine.notifyFrameRendered();
+}
+
+void View::adoptHostWindow(WId hostWindow) {
+    if (m_hostWindow || hostWindow == 0)
         return;
-    if (!m_window->isExposed()) {
-        m_window->create();
-        (void)m_window->grabWindow();
-    }
-    m_engine.notifyFrameRendered();
+    // The host has made our window a child of its own; Qt must know that parent to place, focus
+    // and scale the view like one.
+    m_hostWindow.reset(QWindow::fromWinId(hostWindow));
+    m_window->setParent(m_hostWindow.get());
 }
 
 QQmlEngine* View::qmlEngine() {

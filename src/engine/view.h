@@ -25,6 +25,8 @@ public:
     void requestRedraw();
     /// Arms the engine's next-frame callback on the next frame this view produces.
     void watchNextFrame();
+    /// Makes the view a child of the host's own top-level window, once (hosts that have one).
+    void adoptHostWindow(WId hostWindow);
 
     QQmlEngine* qmlEngine() override;
     QQuickWindow* window() override;
@@ -34,12 +36,13 @@ public:
 
 private:
     View(Engine& engine, std::unique_ptr<QQuickView> window);
-    void renderWhileHidden();
+    void noticeContentReady();
 
     Engine& m_engine;
     std::unique_ptr<QQuickView> m_window;
     bool m_started = false;
-    bool m_hiddenRenderQueued = false;
+    bool m_readyNoticeQueued = false;
+    std::unique_ptr<QWindow> m_hostWindow;
 };
 
 } // namespace kevora::engine

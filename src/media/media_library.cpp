@@ -6,6 +6,7 @@
 #include "media/video_surface.h"
 
 #include <QCoreApplication>
+#include <QJSEngine>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QtQml/qqml.h>
@@ -57,8 +58,14 @@ void MediaLibrary::registerVolumeTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         qmlRegisterModule(moduleUri, majorVersion, minorVersion);
-        qmlRegisterSingletonInstance(moduleUri, majorVersion, minorVersion, "SystemVolume",
-                                     SystemVolume::instance());
+        // One level for the whole process, whichever QML engine asks.
+        qmlRegisterSingletonType<SystemVolume>(
+            moduleUri, majorVersion, minorVersion, "SystemVolume",
+            [](QQmlEngine*, QJSEngine*) -> QObject* {
+                SystemVolume* volume = SystemVolume::instance();
+                QJSEngine::setObjectOwnership(volume, QJSEngine::CppOwnership);
+                return volume;
+            });
     });
 }
 

@@ -1,6 +1,8 @@
 #include "app_window.h"
 
 #include "backend/app_assets.h"
+#include "core/preference_store.h"
+#include "core/protected_value.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -20,8 +22,12 @@ void prepareAppEnvironment() {
     AppAssets::setFolder(QStringLiteral(KEVORA_ASSETS_DIR));
 }
 
-AppWindow::AppWindow(QSize size)
+AppWindow::AppWindow(QSize size, const std::function<void()>& prepareStore)
     : m_view(std::make_unique<QQuickView>()) {
+    PreferenceStore::setSharedFolder(m_store.path());
+    setProtectionKeyFolder(m_store.filePath(u"keys"_s));
+    if (prepareStore)
+        prepareStore();
     m_view->engine()->addImportPath(u"qrc:/"_s);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(size);

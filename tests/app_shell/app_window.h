@@ -4,6 +4,8 @@
 #include <QQuickView>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace kevora::test {
@@ -13,7 +15,9 @@ namespace kevora::test {
 /// events.
 class AppWindow {
 public:
-    explicit AppWindow(QSize size = {1280, 720});
+    /// `prepareStore` runs once the window's store is in place and before the app starts, so a
+    /// test can leave what an earlier run would have stored.
+    explicit AppWindow(QSize size = {1280, 720}, const std::function<void()>& prepareStore = {});
     ~AppWindow();
 
     QQuickView& view() { return *m_view; }
@@ -35,6 +39,8 @@ public:
     void pressKey(Qt::Key key);
 
 private:
+    /// Each window starts as a fresh install: its own empty preference store and key folder.
+    QTemporaryDir m_store;
     std::unique_ptr<QQuickView> m_view;
 };
 

@@ -1,3 +1,5 @@
+#include "core/epg_entry.h"
+#include "core/models.h"
 #include "core/xtream_api.h"
 #include "core/xtream_exception.h"
 #include "support/await_task.h"
@@ -16,10 +18,19 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using kevora::Category;
+using kevora::EpgEntry;
+using kevora::SectionKind;
+using kevora::SeriesInfo;
+using kevora::StreamItem;
+using kevora::StreamList;
 using kevora::XtreamAccount;
 using kevora::XtreamApi;
 using kevora::XtreamException;
 using kevora::test::awaitTask;
+
+Q_DECLARE_METATYPE(SectionKind)
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -120,25 +131,47 @@ Fetched fetch(const QUrl& url, const QByteArray& range = {}, qint64 enough = -1)
     return got;
 }
 
-QJsonValue fetchJson(const QUrl& url) {
-    const Fetched got = fetch(url);
-    if (got.status != 200 || got.contentType != "application/json")
-        return {};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(got.body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return {};
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+bool hasLettersBeyondAscii(const std::string& utf8) {
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; });
 }
 
-bool hasLettersBeyondAscii(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 127; });
+QCoro::Task<std::vector<Category>> categoriesOf(const XtreamApi& api, SectionKind kind) {
+    switch (kind) {
+    case SectionKind::live:
+        return api.getLiveCategories();
+    case SectionKind::movies:
+        return api.getVodCategories();
+    case SectionKind::series:
+        break;
+    }
+    return api.getSeriesCategories();
 }
 
-QString decodedBase64(const QJsonValue& value) {
-    const auto bytes = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-    return bytes ? QString::fromUtf8(*bytes) : QString();
+QCoro::Task<StreamList> itemsOf(const XtreamApi& api, SectionKind kind,
+                                std::optional<QString> categoryId = std::nullopt) {
+    switch (kind) {
+    case SectionKind::live:
+        return api.getLiveStreams(std::move(categoryId));
+    case SectionKind::movies:
+        return api.getVodStreams(std::move(categoryId));
+    case SectionKind::series:
+        break;
+    }
+    return api.getSeries(std::move(categoryId));
+}
+
+/// The value of an awaited client call, or a test failure that names what the call threw.
+template <typename T>
+std::optional<T> awaited(QCoro::Task<T> task) {
+    auto outcome = awaitTask(std::move(task));
+    if (outcome.error) {
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const std::exception& e) {
+            qWarning("the call failed: %s", e.what());
+        }
+    }
+    return outcome.value;
 }
 
 } // namespace
@@ -157,6 +190,10 @@ private slots:
     void misbehavesWhenAsked();
 
 private:
+    XtreamApi api() const {
+        return XtreamApi(XtreamAccount(m_server->origin, m_server->username, m_server->password));
+    }
+
     std::unique_ptr<DemoServerProcess> m_server;
 };
 
@@ -167,11 +204,9 @@ void TestDemoServer::initTestCase() {
 }
 
 void TestDemoServer::signsInAndRejectsAWrongPassword() {
-    const XtreamApi api(XtreamAccount(m_server->origin, m_server->username, m_server->password));
-    const auto accepted = awaitTask(api.authenticate());
-    QVERIFY(accepted.finished);
-    QVERIFY(!accepted.error);
-    QCOMPARE(accepted.value->value(u"user_info"_s)[u"auth"_s].toInt(), 1);
+    const auto accepted = awaited(api().authenticate());
+    QVERIFY(accepted);
+    QCOMPARE(accepted->value(u"user_info"_s)[u"auth"_s].toInt(), 1);
 
     const XtreamApi wrong(XtreamAccount(m_server->origin, m_server->username, u"wrong"_s));
     const auto refused = awaitTask(wrong.authenticate());
@@ -188,134 +223,112 @@ void TestDemoServer::signsInAndRejectsAWrongPassword() {
 }
 
 void TestDemoServer::listsEverySection_data() {
-    QTest::addColumn<QString>("categoriesAction");
-    QTest::addColumn<QString>("listAction");
-    QTest::addColumn<QString>("idMember");
-    QTest::addColumn<QString>("pictureMember");
-    QTest::newRow("live") << u"get_live_categories"_s << u"get_live_streams"_s << u"stream_id"_s
-                          << u"stream_icon"_s;
-    QTest::newRow("movies") << u"get_vod_categories"_s << u"get_vod_streams"_s << u"stream_id"_s
-                            << u"stream_icon"_s;
-    QTest::newRow("series") << u"get_series_categories"_s << u"get_series"_s << u"series_id"_s
-                            << u"cover"_s;
+    QTest::addColumn<SectionKind>("kind");
+    QTest::newRow("live") << SectionKind::live;
+    QTest::newRow("movies") << SectionKind::movies;
+    QTest::newRow("series") << SectionKind::series;
 }
 
 void TestDemoServer::listsEverySection() {
-    QFETCH(QString, categoriesAction);
-    QFETCH(QString, listAction);
-    QFETCH(QString, idMember);
-    QFETCH(QString, pictureMember);
-    const QJsonArray categories = fetchJson(m_server->api(categoriesAction)).toArray();
-    QVERIFY(categories.size() >= 3);
-    const QJsonArray whole = fetchJson(m_server->api(listAction)).toArray();
-    QVERIFY(whole.size() >= 24);
+    QFETCH(SectionKind, kind);
+    const XtreamApi client = api();
+    const auto categories = awaited(categoriesOf(client, kind));
+    QVERIFY(categories);
+    QVERIFY(categories->size() >= 3);
+    const auto whole = awaited(itemsOf(client, kind));
+    QVERIFY(whole);
+    QVERIFY((*whole)->size() >= 24);
 
-    qsizetype listed = 0;
+    std::size_t listed = 0;
     bool foreignLetters = false;
-    for (const QJsonValue& category : categories) {
-        const QString id = category[u"category_id"_s].toString();
-        QVERIFY(!id.isEmpty());
-        QVERIFY(!category[u"category_name"_s].toString().isEmpty());
-        const QJsonArray items =
-            fetchJson(m_server->api(listAction, {{u"category_id"_s, id}})).toArray();
-        QVERIFY2(!items.isEmpty(), qPrintable(id));
-        for (const QJsonValue& item : items) {
-            QCOMPARE(item[u"category_id"_s].toString(), id);
-            QVERIFY(item[idMember].toInteger() > 0);
-            foreignLetters = foreignLetters || hasLettersBeyondAscii(item[u"name"_s].toString());
+    for (const Category& category : *categories) {
+        QVERIFY(!category.categoryName.empty());
+        const auto items =
+            awaited(itemsOf(client, kind, QString::fromStdString(category.categoryId)));
+        QVERIFY(items);
+        QVERIFY2(!(*items)->empty(), category.categoryId.c_str());
+        for (const StreamItem& item : **items) {
+            QCOMPARE(item.categoryId, category.categoryId);
+            QVERIFY(item.id > 0);
+            foreignLetters = foreignLetters || hasLettersBeyondAscii(item.name);
         }
-        listed += items.size();
+        listed += (*items)->size();
     }
     // Every item is in exactly one category, and the whole section is their sum.
-    QCOMPARE(listed, whole.size());
+    QCOMPARE(listed, (*whole)->size());
     QVERIFY(foreignLetters);
 
-    const Fetched picture = fetch(QUrl(whole.first()[pictureMember].toString()));
+    const StreamItem& first = (*whole)->front();
+    QVERIFY(first.icon);
+    const Fetched picture = fetch(QUrl(QString::fromStdString(*first.icon)));
     QCOMPARE(picture.status, 200);
     QCOMPARE(picture.contentType, QByteArray("image/png"));
     QVERIFY(picture.body.startsWith("\x89PNG"));
 }
 
 void TestDemoServer::hasASeriesWithTwoSeasons() {
-    const QJsonArray series = fetchJson(m_server->api(u"get_series"_s)).toArray();
-    QVERIFY(!series.isEmpty());
-    const QString id = QString::number(series.first()[u"series_id"_s].toInteger());
-    const QJsonObject info =
-        fetchJson(m_server->api(u"get_series_info"_s, {{u"series_id"_s, id}})).toObject();
-    QCOMPARE(info[u"info"_s][u"name"_s].toString(), series.first()[u"name"_s].toString());
-    const QJsonObject episodes = info[u"episodes"_s].toObject();
-    QCOMPARE(episodes.keys(), QStringList({u"1"_s, u"2"_s}));
-    for (const QString& season : episodes.keys()) {
-        const QJsonArray list = episodes[season].toArray();
-        QVERIFY(list.size() >= 2);
-        for (const QJsonValue& episode : list) {
-            QCOMPARE(episode[u"season"_s].toInt(), season.toInt());
-            QVERIFY(!episode[u"title"_s].toString().isEmpty());
-            const QString url = m_server->origin + u"/series/"_s + m_server->username + u'/' +
-                                m_server->password + u'/' + episode[u"id"_s].toString() + u'.' +
-                                episode[u"container_extension"_s].toString();
-            QCOMPARE(fetch(QUrl(url), "bytes=0-99").status, 206);
-        }
+    const XtreamApi client = api();
+    const auto series = awaited(client.getSeries());
+    QVERIFY(series);
+    QVERIFY(!(*series)->empty());
+    const auto info = awaited(client.getSeriesInfo((*series)->front().id));
+    QVERIFY(info);
+    QCOMPARE(info->name, (*series)->front().name);
+    QVERIFY(info->cover);
+    QCOMPARE(info->episodes.front().season, 1);
+    QCOMPARE(info->episodes.back().season, 2);
+    for (const kevora::Episode& episode : info->episodes) {
+        QVERIFY(!episode.title.empty());
+        QCOMPARE(fetch(QUrl(client.episodeUrl(episode)), "bytes=0-99").status, 206);
     }
 }
 
 void TestDemoServer::hasAProgrammeOnAirNow() {
-    const QJsonArray channels = fetchJson(m_server->api(u"get_live_streams"_s)).toArray();
-    QVERIFY(!channels.isEmpty());
-    const QString id = QString::number(channels.last()[u"stream_id"_s].toInteger());
-    const QJsonArray listings =
-        fetchJson(m_server->api(u"get_short_epg"_s, {{u"stream_id"_s, id}, {u"limit"_s, u"10"_s}}))
-            .toObject()[u"epg_listings"_s]
-            .toArray();
-    QCOMPARE(listings.size(), 10);
-    const QDateTime now = QDateTime::currentDateTime();
-    int onAir = 0;
-    for (const QJsonValue& programme : listings) {
-        // Local wall-clock times with a blank, as panels send them.
-        const auto time = [&](const QString& member) {
-            return QDateTime::fromString(programme[member].toString(), u"yyyy-MM-dd HH:mm:ss"_s);
-        };
-        QVERIFY(time(u"start"_s) < time(u"end"_s));
-        if (time(u"start"_s) <= now && now < time(u"end"_s))
-            ++onAir;
-        QVERIFY(!decodedBase64(programme[u"title"_s]).isEmpty());
-        QVERIFY(!decodedBase64(programme[u"description"_s]).isEmpty());
+    const XtreamApi client = api();
+    const auto channels = awaited(client.getLiveStreams());
+    QVERIFY(channels);
+    const auto programmes = awaited(client.getShortEpg((*channels)->back().id));
+    QVERIFY(programmes);
+    QCOMPARE(programmes->size(), 10u);
+    QCOMPARE(std::count_if(programmes->begin(), programmes->end(),
+                           [](const EpgEntry& programme) { return programme.isNow(); }),
+             1);
+    for (const EpgEntry& programme : *programmes) {
+        QVERIFY(programme.start && programme.end);
+        QVERIFY(*programme.start < *programme.end);
+        QVERIFY(!programme.title.empty());
+        // Sent in Base64, which holds no blanks; decoded, every description has some.
+        QVERIFY(programme.description.find(' ') != std::string::npos);
     }
-    QCOMPARE(onAir, 1);
 }
 
 void TestDemoServer::playsEveryStreamForm_data() {
-    QTest::addColumn<QString>("listAction");
-    QTest::addColumn<QString>("pathForm");
-    QTest::addColumn<QString>("extension");
+    QTest::addColumn<SectionKind>("kind");
+    QTest::addColumn<std::string>("extension");
     QTest::addColumn<QByteArray>("contentType");
-    QTest::newRow("live") << u"get_live_streams"_s << u""_s << QString()
-                          << QByteArray("video/mp2t");
-    QTest::newRow("movie mp4") << u"get_vod_streams"_s << u"/movie"_s << u"mp4"_s
+    QTest::newRow("live") << SectionKind::live << std::string() << QByteArray("video/mp2t");
+    QTest::newRow("movie mp4") << SectionKind::movies << std::string("mp4")
                                << QByteArray("video/mp4");
-    QTest::newRow("movie mkv") << u"get_vod_streams"_s << u"/movie"_s << u"mkv"_s
+    QTest::newRow("movie mkv") << SectionKind::movies << std::string("mkv")
                                << QByteArray("video/x-matroska");
 }
 
 void TestDemoServer::playsEveryStreamForm() {
-    QFETCH(QString, listAction);
-    QFETCH(QString, pathForm);
-    QFETCH(QString, extension);
+    QFETCH(SectionKind, kind);
+    QFETCH(std::string, extension);
     QFETCH(QByteArray, contentType);
-    const QJsonArray items = fetchJson(m_server->api(listAction)).toArray();
-    const auto item = std::find_if(items.begin(), items.end(), [&](const QJsonValue& value) {
-        return value[u"container_extension"_s].toString() == extension;
+    const XtreamApi client = api();
+    const auto items = awaited(itemsOf(client, kind));
+    QVERIFY(items);
+    const auto item = std::find_if((*items)->begin(), (*items)->end(), [&](const StreamItem& i) {
+        return i.containerExtension.value_or(std::string()) == extension;
     });
-    QVERIFY(item != items.end());
-    const QString tail = u'/' + QString::number((*item)[u"stream_id"_s].toInteger()) +
-                         (extension.isEmpty() ? QString() : u'.' + extension);
-    const QUrl url(m_server->origin + pathForm + u'/' + m_server->username + u'/' +
-                   m_server->password + tail);
-    const QUrl refused(m_server->origin + pathForm + u'/' + m_server->username + u"/wrong"_s +
-                       tail);
-    QCOMPARE(fetch(refused).status, 401);
+    QVERIFY(item != (*items)->end());
+    const QUrl url(client.streamUrl(*item));
+    const XtreamApi wrong(XtreamAccount(m_server->origin, m_server->username, u"wrong"_s));
+    QCOMPARE(fetch(QUrl(wrong.streamUrl(*item))).status, 401);
 
-    if (extension.isEmpty()) {
+    if (kind == SectionKind::live) {
         // Live: an endless MPEG-TS; read the first few packets and hang up.
         const Fetched live = fetch(url, {}, 64 * 188);
         QCOMPARE(live.status, 200);

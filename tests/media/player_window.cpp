@@ -1,6 +1,7 @@
 #include "player_window.h"
 
 #include "media/media_item.h"
+#include "media/media_library.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +17,19 @@ QQmlEngine& sharedEngine() {
 }
 
 } // namespace
+
+void prepareMediaLibrary() {
+    MediaLibrary::ensureInitialized();
+    MediaLibrary::registerPlaybackTypes();
+    MediaLibrary::registerVolumeTypes();
+    MediaLibrary::registerVideoOutputTypes();
+}
+
+bool isNear(QColor actual, QColor expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
 
 PlayerWindow::PlayerWindow(QSize size)
     : m_owner(std::make_unique<QObject>()) {

@@ -10,6 +10,15 @@
 
 namespace kevora::test {
 
+/// What the engine's plugins do in the app: the media library's set-up and its QML types.
+void prepareMediaLibrary();
+
+/// Whether each colour channel is within `tolerance` of the expected one.
+bool isNear(QColor actual, QColor expected, int tolerance = 60);
+
+/// How long a stream may take from opening to its first frame on a busy machine.
+inline constexpr int startTimeout = 15000;
+
 /// A window showing a VideoView for a player, built in the order a screen builds it: the player
 /// opens its media first, the controller and the view come after.
 class PlayerWindow {

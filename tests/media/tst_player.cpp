@@ -1,5 +1,4 @@
 #include "media/media_item.h"
-#include "media/media_library.h"
 #include "media/mpv_core.h"
 #include "media/player.h"
 #include "media/system_volume.h"
@@ -19,19 +18,12 @@ using namespace Qt::StringLiterals;
 using kevora::MpvCore;
 using kevora::Player;
 using kevora::SystemVolume;
+using kevora::test::isNear;
 using kevora::test::PlayerWindow;
+using kevora::test::startTimeout;
 using kevora::test::TestStreams;
 
 namespace {
-
-constexpr int startTimeout = 15000;
-
-bool isNear(QRgb pixel, QColor expected, int tolerance = 60) {
-    const QColor actual(pixel);
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
 
 struct Probe {
     QPoint at;
@@ -40,7 +32,7 @@ struct Probe {
 
 bool shows(const QImage& frame, std::initializer_list<Probe> probes) {
     return std::all_of(probes.begin(), probes.end(), [&](const Probe& probe) {
-        return isNear(frame.pixel(probe.at), probe.colour);
+        return isNear(frame.pixelColor(probe.at), probe.colour);
     });
 }
 
@@ -126,10 +118,7 @@ private:
 };
 
 void PlayerTest::initTestCase() {
-    kevora::MediaLibrary::ensureInitialized();
-    kevora::MediaLibrary::registerPlaybackTypes();
-    kevora::MediaLibrary::registerVolumeTypes();
-    kevora::MediaLibrary::registerVideoOutputTypes();
+    kevora::test::prepareMediaLibrary();
     m_streams.emplace();
     QVERIFY2(m_streams->ok(), qPrintable(m_streams->error()));
 }
@@ -166,7 +155,7 @@ void PlayerTest::playsEveryFormat() {
     QTRY_VERIFY_WITH_TIMEOUT(window.player()->position() > start + 0.5, 5000);
     QVERIFY(window.player()->duration() > 9);
     const QImage frame = window.grab();
-    QVERIFY(isNear(frame.pixel(320, 150), Qt::red));
+    QVERIFY(isNear(frame.pixelColor(320, 150), Qt::red));
 }
 
 void PlayerTest::pictureIsUprightAndLetterboxedOnBlack() {
@@ -293,7 +282,7 @@ void PlayerTest::failingStreamLeavesBlackPictureWithControls() {
     QTest::qWait(500); // longer than the controls' hiding delay
     QVERIFY(m_window->controlsVisible());
     QCOMPARE(m_window->framesRendered(), 0);
-    QVERIFY(isNear(m_window->grab().pixel(320, 150), Qt::black, 10));
+    QVERIFY(isNear(m_window->grab().pixelColor(320, 150), Qt::black, 10));
 }
 
 void PlayerTest::sameUrlAgainPlaysFromTheStartWithANewPlayer() {

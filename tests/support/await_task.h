@@ -30,6 +30,11 @@ QCoro::Task<> collectOutcome(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>
     outcome->finished = true;
 }
 
+inline QCoro::Task<bool> finishing(QCoro::Task<> task) {
+    co_await std::move(task);
+    co_return true;
+}
+
 } // namespace detail
 
 /// Runs the event loop until the task ends (or the limit passes) and gives how it ended. Unlike a
@@ -42,6 +47,12 @@ TaskOutcome<T> awaitTask(QCoro::Task<T> task,
     outcome->finished =
         QTest::qWaitFor([&outcome] { return outcome->finished; }, static_cast<int>(limit.count()));
     return *outcome;
+}
+
+/// The same for a task without a value: `value` holds true once it has finished.
+inline TaskOutcome<bool> awaitTask(QCoro::Task<> task,
+                                   std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    return awaitTask(detail::finishing(std::move(task)), limit);
 }
 
 } // namespace kevora::test

@@ -33,9 +33,10 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
     parser.addHelpOption();
     const QCommandLineOption port(u"port"_s, u"Listen on this port (default: a free one)."_s,
                                   u"PORT"_s);
-    const QCommandLineOption username(u"username"_s, u"The demo account's user name."_s, u"NAME"_s,
-                                      u"demo"_s);
-    const QCommandLineOption password(u"password"_s, u"The demo account's password."_s,
+    const QCommandLineOption username(
+        u"username"_s, u"The demo account's user name (default: demo)."_s, u"NAME"_s, u"demo"_s);
+    const QCommandLineOption password(u"password"_s,
+                                      u"The demo account's password (default: kevora-demo)."_s,
                                       u"PASSWORD"_s, u"kevora-demo"_s);
     const QCommandLineOption items(u"items"_s,
                                    u"Items per section: channels, movies and series (default "

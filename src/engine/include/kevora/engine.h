@@ -31,8 +31,8 @@ typedef struct KevPluginRegistrar KevPluginRegistrar;
 /// A native window handle: an HWND on Windows, the view's own window id elsewhere.
 typedef void* KevNativeWindow;
 
-/// What the engine needs to know about an app bundle. Paths are relative to the working
-/// directory of the program or absolute; the engine copies everything it is given.
+/// What the engine needs to know about an app bundle. Relative paths name places in the program's
+/// own folder, wherever it was started from; the engine copies everything it is given.
 typedef struct KevEngineProject {
     size_t struct_size;                 ///< sizeof(KevEngineProject)
     const wchar_t* assets_path;         ///< the bundle's asset folder
@@ -78,6 +78,8 @@ KEV_ENGINE_EXPORT KevNativeWindow kev_view_get_native_window(KevView* view);
 KEV_ENGINE_EXPORT void kev_engine_reload_system_fonts(KevEngine* engine);
 
 /// `callback` is called once, on the UI thread, after the engine has rendered its next frame.
+/// While the view cannot be seen (its window or the host's is hidden) no frame can be presented:
+/// the callback then comes as soon as the app's first screen is built and ready to draw.
 KEV_ENGINE_EXPORT void kev_engine_set_next_frame_callback(KevEngine* engine,
                                                           KevNextFrameCallback callback,
                                                           void* user_data);

@@ -1,0 +1,33 @@
+#include "backend/player_screen_controller.h"
+
+#include "media/media_item.h"
+
+namespace kevora {
+
+PlayerScreenController::PlayerScreenController(QObject* parent)
+    : QObject(parent)
+    , m_player(new Player(this))
+    , m_controller(new VideoController(m_player, this)) {}
+
+PlayerScreenController::~PlayerScreenController() {
+    dispose();
+}
+
+void PlayerScreenController::setUrl(const QString& url) {
+    if (url == m_url)
+        return;
+    m_url = url;
+    emit urlChanged();
+}
+
+void PlayerScreenController::dispose() {
+    m_player->dispose();
+}
+
+void PlayerScreenController::componentComplete() {
+    // Open without waiting: the picture starts once the stream and the video output are both
+    // ready, in whichever order that happens.
+    m_player->open(MediaItem(m_url));
+}
+
+} // namespace kevora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "media/player.h"
+#include "media/video_controller.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace kevora {
+
+/// The player screen's state: one player, opened on the screen's URL as soon as the screen is
+/// built, and the video controller bound to it. Disposing never waits, also while the stream is
+/// still connecting.
+class PlayerScreenController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(kevora::Player* player READ player CONSTANT)
+    Q_PROPERTY(kevora::VideoController* controller READ controller CONSTANT)
+
+public:
+    explicit PlayerScreenController(QObject* parent = nullptr);
+    /// Disposes of the player if the screen has not.
+    ~PlayerScreenController() override;
+
+    /// The stream, exactly as the calling screen built it; read once, when the screen is built.
+    QString url() const { return m_url; }
+    void setUrl(const QString& url);
+    Player* player() const { return m_player; }
+    VideoController* controller() const { return m_controller; }
+
+    /// Stops picture and sound at once and frees the player in the background.
+    Q_INVOKABLE void dispose();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void urlChanged();
+
+private:
+    QString m_url;
+    Player* m_player;
+    VideoController* m_controller;
+};
+
+} // namespace kevora

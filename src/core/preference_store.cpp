@@ -1,0 +1,112 @@
+#include "core/preference_store.h"
+
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora {
+namespace {
+
+std::optional<QString>& sharedIniFile() {
+    static std::optional<QString> file;
+    return file;
+}
+
+void checkStatus(const QSettings& settings) {
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return;
+    case QSettings::AccessError:
+        throw PreferenceStoreError("The settings could not be accessed.");
+    case QSettings::FormatError:
+        throw PreferenceStoreError("The settings file is damaged.");
+    }
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(std::optional<QString> iniFile)
+    : m_iniFile(std::move(iniFile)) {}
+
+PreferenceStore PreferenceStore::shared() {
+    return PreferenceStore(sharedIniFile());
+}
+
+void PreferenceStore::setSharedFolder(const QString& folder) {
+    sharedIniFile() = folder + u"/kevora.ini"_s;
+}
+
+std::unique_ptr<QSettings> PreferenceStore::open() const {
+    if (m_iniFile)
+        return std::make_unique<QSettings>(*m_iniFile, QSettings::IniFormat);
+#ifdef _WIN32
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, u"kevora"_s,
+                                       u"kevora"_s);
+#else
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"kevora"_s,
+                                       u"kevora"_s);
+#endif
+}
+
+std::optional<QVariant> PreferenceStore::read(const QString& key) const {
+    const std::unique_ptr<QSettings> settings = open();
+    checkStatus(*settings);
+    if (!settings->contains(key))
+        return std::nullopt;
+    return settings->value(key);
+}
+
+void PreferenceStore::write(const QString& key, const std::optional<QVariant>& value) const {
+    const std::unique_ptr<QSettings> settings = open();
+    checkStatus(*settings);
+    if (value)
+        settings->setValue(key, *value);
+    else
+        settings->remove(key);
+    settings->sync();
+    checkStatus(*settings);
+}
+
+// Each operation takes a copy of the store first: the caller's store may be a temporary that is
+// gone by the time a coroutine resumes.
+
+QCoro::Task<std::optional<QString>> PreferenceStore::text(QString key) const {
+    const PreferenceStore store = *this;
+    const std::optional<QVariant> value = store.read(key);
+    if (!value)
+        co_return std::nullopt;
+    if (value->typeId() != QMetaType::QString)
+        throw PreferenceStoreError("A stored setting is not a text.");
+    co_return value->toString();
+}
+
+QCoro::Task<std::optional<QStringList>> PreferenceStore::textList(QString key) const {
+    const PreferenceStore store = *this;
+    const std::optional<QVariant> value = store.read(key);
+    if (!value)
+        co_return std::nullopt;
+    // A one-element list can come back as a plain text, depending on the store's format.
+    if (value->typeId() != QMetaType::QStringList && value->typeId() != QMetaType::QString)
+        throw PreferenceStoreError("A stored setting is not a list of texts.");
+    co_return value->toStringList();
+}
+
+QCoro::Task<void> PreferenceStore::setText(QString key, QString value) const {
+    const PreferenceStore store = *this;
+    store.write(key, QVariant(value));
+    co_return;
+}
+
+QCoro::Task<void> PreferenceStore::setTextList(QString key, QStringList value) const {
+    const PreferenceStore store = *this;
+    store.write(key, QVariant(value));
+    co_return;
+}
+
+QCoro::Task<void> PreferenceStore::remove(QString key) const {
+    const PreferenceStore store = *this;
+    store.write(key, std::nullopt);
+    co_return;
+}
+
+} // namespace kevora

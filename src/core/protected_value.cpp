@@ -1,0 +1,185 @@
+#include "core/protected_value.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// dpapi.h needs the types of windows.h.
+// clang-format off
+#include <windows.h>
+#include <dpapi.h>
+// clang-format on
+#else
+#include "core/key_store.h"
+#include "core/protected_value_cipher.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QFuture>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace kevora {
+
+ProtectionUnavailableError::ProtectionUnavailableError()
+    : std::runtime_error("Data protection for the current user is not available.") {}
+
+namespace {
+
+bool isPlainJson(const QString& stored) {
+    for (const QChar c : stored) {
+        if (!c.isSpace())
+            return c == u'{';
+    }
+    return false;
+}
+
+std::optional<QByteArray> decodeBase64(const QString& text) {
+    // Only what protect writes: the standard alphabet, padded, nothing around it.
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(*decoded);
+}
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes) {
+    // A leading byte-order mark is part of the text that was protected: keep it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+#ifdef _WIN32
+
+DATA_BLOB blobOf(const QByteArray& bytes) {
+    return {static_cast<DWORD>(bytes.size()),
+            reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
+}
+
+QByteArray takeBlob(DATA_BLOB& blob) {
+    QByteArray bytes(reinterpret_cast<const char*>(blob.pbData),
+                     static_cast<qsizetype>(blob.cbData));
+    SecureZeroMemory(blob.pbData, blob.cbData);
+    LocalFree(blob.pbData);
+    return bytes;
+}
+
+QCoro::Task<QByteArray> sealForUser(QByteArray plain) {
+    DATA_BLOB in = blobOf(plain);
+    DATA_BLOB out{};
+    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        throw ProtectionUnavailableError();
+    co_return takeBlob(out);
+}
+
+QCoro::Task<std::optional<QByteArray>> openForUser(QByteArray sealed) {
+    DATA_BLOB in = blobOf(sealed);
+    DATA_BLOB out{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                            &out))
+        co_return std::nullopt;
+    co_return takeBlob(out);
+}
+
+#else
+
+using KeyLookup = QFuture<std::optional<ProtectedValueKey>>;
+
+/// The key of this process: looked up once, off the UI thread, and kept. A failed lookup is not
+/// kept, so a fixed keyring or key file is picked up by the next call.
+struct ProcessKey {
+    QString folder;
+    std::optional<KeyLookup> lookup;
+    quint64 generation = 0;
+};
+
+ProcessKey& processKey() {
+    static ProcessKey key;
+    return key;
+}
+
+QString keyFolder() {
+    const QString& folder = processKey().folder;
+    if (!folder.isEmpty())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/kevora"_s;
+}
+
+QCoro::Task<std::optional<ProtectedValueKey>> userKey() {
+    ProcessKey& cache = processKey();
+    if (!cache.lookup) {
+        ++cache.generation;
+        const QByteArray file = QFile::encodeName(keyFolder() + u"/protected-values.key"_s);
+        cache.lookup = QtConcurrent::run([path = file.toStdString()] {
+            try {
+                return KeyStore(path).findOrCreate();
+            } catch (...) {
+                // Whatever stops the lookup leaves this user without protection, nothing more.
+                return std::optional<ProtectedValueKey>();
+            }
+        });
+    }
+    const quint64 generation = cache.generation;
+    const KeyLookup lookup = *cache.lookup;
+    std::optional<ProtectedValueKey> key = co_await lookup;
+    if (!key && processKey().generation == generation)
+        processKey().lookup.reset();
+    co_return key;
+}
+
+QCoro::Task<QByteArray> sealForUser(QByteArray plain) {
+    const std::optional<ProtectedValueKey> key = co_await userKey();
+    if (!key)
+        throw ProtectionUnavailableError();
+    co_return sealWithKey(*key, plain);
+}
+
+QCoro::Task<std::optional<QByteArray>> openForUser(QByteArray sealed) {
+    const std::optional<ProtectedValueKey> key = co_await userKey();
+    if (!key)
+        co_return std::nullopt;
+    co_return openWithKey(*key, sealed);
+}
+
+#endif
+
+} // namespace
+
+QCoro::Task<QString> protect(QString plain) {
+    const QByteArray sealed = co_await sealForUser(plain.toUtf8());
+    co_return QString::fromLatin1(sealed.toBase64());
+}
+
+QCoro::Task<std::optional<QString>> unprotect(QString stored) {
+    if (isPlainJson(stored))
+        co_return stored;
+    const std::optional<QByteArray> sealed = decodeBase64(stored);
+    if (!sealed)
+        co_return std::nullopt;
+    const std::optional<QByteArray> plain = co_await openForUser(*sealed);
+    if (!plain)
+        co_return std::nullopt;
+    co_return decodeUtf8(*plain);
+}
+
+void setProtectionKeyFolder([[maybe_unused]] const QString& folder) {
+#ifndef _WIN32
+    ProcessKey& cache = processKey();
+    cache.folder = folder;
+    cache.lookup.reset();
+    ++cache.generation;
+#endif
+}
+
+} // namespace kevora
