@@ -1,6 +1,7 @@
-# Warnings for every target of ours; errors in CI.
+# Warnings for every target of ours; errors in CI. -Wnull-dereference is left out: at -O2 it
+# fires inside Qt's own headers (QPointer, Q_GLOBAL_STATIC) where nothing can be null.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-                    -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+                    -Woverloaded-virtual -Wformat=2)
 if(KEVORA_WERROR)
     add_compile_options(-Werror)
 endif()

@@ -4,9 +4,9 @@
 #include "core/protected_value_cipher.h"
 #include "core/protected_value_key.h"
 #include "storage_test_await.h"
+#include "storage_test_environment.h"
 
 #include <QCoroTask>
-#include <QRegularExpression>
 #include <QTest>
 
 // Checks shared by the keyring and key-file runs: whichever place holds the key, protected values
@@ -28,11 +28,7 @@ inline void addRoundTripRows() {
 inline void checkRoundTrip(const QString& plain) {
     const QString first = test::await(protect(plain));
     const QString second = test::await(protect(plain));
-    static const QRegularExpression base64(
-        QStringLiteral("^(?:[A-Za-z0-9+/]{4})+$|"
-                       "^(?:[A-Za-z0-9+/]{4})*"
-                       "[A-Za-z0-9+/]{2}(?:==|[A-Za-z0-9+/]=)$"));
-    QVERIFY2(base64.match(first).hasMatch(), qPrintable(first.left(80)));
+    QVERIFY2(isProtectedForm(first), qPrintable(first.left(80)));
     QVERIFY(first != second);
     QCOMPARE(test::await(unprotect(first)), std::optional<QString>(plain));
     QCOMPARE(test::await(unprotect(second)), std::optional<QString>(plain));

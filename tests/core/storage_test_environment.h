@@ -5,6 +5,7 @@
 #include "storage_test_await.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,5 +44,18 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+/// Whether `text` has the stored form of a protected value: standard Base64, padded, nothing else.
+inline bool isProtectedForm(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^(?:[A-Za-z0-9+/]{4})+$|"
+                       "^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)$"));
+    return form.match(text).hasMatch();
+}
+
+/// JSON text written with single quotes, for readable fixtures: every ' becomes ".
+inline QString jsonText(QStringView singleQuoted) {
+    return singleQuoted.toString().replace(u'\'', u'"');
+}
 
 } // namespace kevora

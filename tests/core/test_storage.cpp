@@ -6,7 +6,6 @@
 #include "storage_test_environment.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -17,12 +16,6 @@ class StorageTest : public QObject {
     Q_OBJECT
 
 private:
-    static bool isBase64(const QString& text) {
-        static const QRegularExpression form(u"^(?:[A-Za-z0-9+/]{4})+$|^(?:[A-Za-z0-9+/]{4})*"
-                                             u"(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)$"_s);
-        return form.match(text).hasMatch();
-    }
-
     static QString storedEntry(const StorageTestEnvironment& environment) {
         return environment.settings()->value(u"xtream_account"_s).toString();
     }
@@ -52,7 +45,7 @@ private slots:
         test::await(Storage::save(account));
 
         const QString stored = storedEntry(environment);
-        QVERIFY2(isBase64(stored), qPrintable(stored));
+        QVERIFY2(isProtectedForm(stored), qPrintable(stored));
         QCOMPARE(test::await(Storage::load()), std::optional<XtreamAccount>(account));
     }
 
@@ -98,7 +91,7 @@ private slots:
         QCOMPARE(storedEntry(environment), plain);
 
         test::await(Storage::save(*account));
-        QVERIFY(isBase64(storedEntry(environment)));
+        QVERIFY(isProtectedForm(storedEntry(environment)));
         QCOMPARE(test::await(Storage::load()), account);
     }
 

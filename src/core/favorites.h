@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/models.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCoroTask>
+#include <QString>
+#include <vector>
+
+namespace kevora {
+
+/// The favourites list: catalogue items the user marked, oldest first, kept in plain JSON under
+/// "favorites_v1" in the preference store. Every operation reads the whole list; a change writes it
+/// back whole.
+class Favorites {
+public:
+    Favorites() = delete;
+
+    /// The favourites in stored order; empty when none was ever stored. One entry that cannot be
+    /// read fails the whole read with FormatError.
+    static QCoro::Task<std::vector<StreamItem>> all();
+
+    /// Adds the item at the end when no favourite has its type and id, otherwise removes every
+    /// favourite that has them. Gives true when the item was added. A list that cannot be read
+    /// fails the call and is not written.
+    static QCoro::Task<bool> toggle(StreamItem item);
+
+private:
+    /// The identity of a favourite: its type, ":" and its id in decimal ("movie:17").
+    static QString _itemKey(const StreamItem& item);
+    static QByteArray _itemToJson(const StreamItem& item);
+    static StreamItem _itemFromJson(QByteArrayView json);
+};
+
+} // namespace kevora
