@@ -22,6 +22,8 @@ public:
 
     QQuickView& view() { return *m_view; }
     QQuickItem* root() const { return m_view->rootObject(); }
+    /// The folder of this window's preference store.
+    QString storeFolder() const { return m_store.path(); }
 
     /// The item of that object name anywhere under the root; null when there is none.
     QQuickItem* find(const QString& objectName) const;

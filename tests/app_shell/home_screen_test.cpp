@@ -1,8 +1,13 @@
 // The home screen in the app's window: tiles, the settings notice, Contact Us, log-out.
 #include "app_window.h"
 #include "backend/support_link.h"
+#include "core/preference_store.h"
+#include "core/storage.h"
+#include "support/await_task.h"
 #include "support/test_http_server.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QTest>
 
@@ -119,20 +124,42 @@ private Q_SLOTS:
         QVERIFY(app.find(u"logOutButton"_s)->isEnabled());
     }
 
+    void contactUsOpensTheSupportLinkSilently_data() {
+        QTest::addColumn<QString>("override");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<QStringList>("opened");
+        const QStringList builtIn{SupportLink::builtIn()};
+        QTest::newRow("built in, handled") << QString() << true << builtIn;
+        QTest::newRow("built in, no handler") << QString() << false << builtIn;
+        QTest::newRow("blank override") << u"  "_s << true << builtIn;
+        QTest::newRow("user's link") << u"https://help.example.org/chat"_s << true
+                                     << QStringList{u"https://help.example.org/chat"_s};
+        QTest::newRow("not an absolute URL") << u"support chat"_s << true << QStringList{};
+        QTest::newRow("port not a number") << u"http://host:port/"_s << true << QStringList{};
+    }
+
     void contactUsOpensTheSupportLinkSilently() {
-        qmlRegisterSingletonType<RecordingLauncher>(
-            "Kevora.Plugins", 1, 0, "UrlLauncher",
-            [](QQmlEngine*, QJSEngine*) -> QObject* { return new RecordingLauncher; });
-        for (const bool handled : {true, false}) {
-            RecordingLauncher::opened.clear();
-            RecordingLauncher::answer = handled;
-            AppWindow app;
-            signIn(app);
-            app.click(app.find(u"contactUsButton"_s));
-            QTRY_COMPARE(RecordingLauncher::opened, QStringList{SupportLink::builtIn()});
-            QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
-            QVERIFY(!notices(app)->property("shown").toBool());
-        }
+        QFETCH(QString, override);
+        QFETCH(bool, handled);
+        QFETCH(QStringList, opened);
+        if (qmlTypeId("Kevora.Plugins", 1, 0, "UrlLauncher") < 0)
+            qmlRegisterSingletonType<RecordingLauncher>(
+                "Kevora.Plugins", 1, 0, "UrlLauncher",
+                [](QQmlEngine*, QJSEngine*) -> QObject* { return new RecordingLauncher; });
+        RecordingLauncher::opened.clear();
+        RecordingLauncher::answer = handled;
+        AppWindow app({1280, 720}, [&] {
+            if (!override.isNull())
+                QVERIFY(awaitTask(PreferenceStore::shared().setText(SupportLink::preferenceKey(),
+                                                                    override))
+                            .finished);
+        });
+        signIn(app);
+        app.click(app.find(u"contactUsButton"_s));
+        QTest::qWait(100);
+        QCOMPARE(RecordingLauncher::opened, opened);
+        QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+        QVERIFY(!notices(app)->property("shown").toBool());
     }
 
     void logOutLeadsToAFreshSignInWithNoWayBack() {
@@ -145,6 +172,9 @@ private Q_SLOTS:
         QVERIFY(app.find(u"passwordField"_s)->property("text").toString().isEmpty());
         QVERIFY(!app.find(u"errorText"_s)->isVisible());
         QVERIFY(app.find(u"homeScreen"_s) == nullptr || !app.find(u"homeScreen"_s)->isVisible());
+        const auto stored = awaitTask(Storage::load());
+        QVERIFY(stored.finished && !stored.error);
+        QVERIFY(!*stored.value);
 
         // Back does nothing: there is nothing under the sign-in screen.
         app.pressKey(Qt::Key_Back);
@@ -153,6 +183,25 @@ private Q_SLOTS:
         signIn(app, u"second"_s);
         QCOMPARE(app.find(u"accountLine"_s)->property("text").toString(), u"Logged in : SECOND"_s);
         QCOMPARE(app.depth(), 1);
+    }
+
+    void logOutWithAFailingStoreLeavesHomeAsItIs() {
+        AppWindow app;
+        signIn(app);
+        // A folder where the store's file should be: the store can be neither read nor written.
+        const QString file = QDir(app.storeFolder()).filePath(u"kevora.ini"_s);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        app.click(app.find(u"logOutButton"_s));
+        QTRY_VERIFY(app.find(u"logOutButton"_s)->isEnabled());
+        QTest::qWait(100);
+        QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+        QCOMPARE(app.depth(), 1);
+
+        // Once the store works again, log-out goes through.
+        QVERIFY(QDir(file).removeRecursively());
+        app.click(app.find(u"logOutButton"_s));
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
     }
 };
 

@@ -1,9 +1,11 @@
 // The sign-in screen against a real HTTP server on 127.0.0.1: every message the user can get,
 // the busy state, trimming, and the hand-over to the home screen.
 #include "app_window.h"
+#include "core/storage.h"
+#include "support/await_task.h"
 #include "support/test_http_server.h"
 
-#include <QSignalSpy>
+#include <QDir>
 #include <QTcpServer>
 #include <QTest>
 #include <functional>
@@ -22,6 +24,14 @@ HttpResponse json(const QByteArray& body) {
 
 HttpResponse accepted() {
     return json(R"({"user_info":{"auth":1,"status":"Active"},"server_info":{}})");
+}
+
+/// The account in the store; none when nothing is stored (or it cannot be read).
+std::optional<XtreamAccount> storedAccount() {
+    const auto loaded = awaitTask(Storage::load());
+    if (!loaded.finished || loaded.error || !loaded.value)
+        return std::nullopt;
+    return *loaded.value;
 }
 
 /// The same answer, sent only after that delay.
@@ -155,6 +165,7 @@ private Q_SLOTS:
         QCOMPARE(screen.server->property("text").toString(), address);
         QCOMPARE(screen.password->property("text").toString(), u"secret"_s);
         QVERIFY(screen.button->isEnabled());
+        QVERIFY(!storedAccount());
     }
 
     void nothingIsSentForAnAddressThatDoesNotParse() {
@@ -203,6 +214,31 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!isBusy(screen), 5000);
         QCOMPARE(server.requests().size(), 2);
         QVERIFY(screen.error->isVisible());
+    }
+
+    void formIsCentredAtMost430WideAndScrollsWhenLow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("formWidth");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("wide window") << QSize(1280, 720) << 430.0 << false;
+        QTest::newRow("narrow window") << QSize(400, 720) << 352.0 << false;
+        QTest::newRow("low window") << QSize(800, 420) << 430.0 << true;
+    }
+
+    void formIsCentredAtMost430WideAndScrollsWhenLow() {
+        QFETCH(QSize, size);
+        QFETCH(qreal, formWidth);
+        QFETCH(bool, scrolls);
+        AppWindow app(size);
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        QQuickItem* form = app.find(u"loginForm"_s);
+        QQuickItem* scroller = app.find(u"loginScroller"_s);
+        QCOMPARE(form->width(), formWidth);
+        QCOMPARE(form->x(), (size.width() - formWidth) / 2);
+        QVERIFY(form->y() >= 24);
+        const qreal contentHeight = scroller->property("contentHeight").toReal();
+        QCOMPARE(contentHeight > scroller->height(), scrolls);
+        QVERIFY(form->y() + form->height() + 24 <= qMax(contentHeight, scroller->height()));
     }
 
     void enterInAnInputDoesNotSignIn() {
@@ -255,6 +291,22 @@ private Q_SLOTS:
         QCOMPARE(request.queryValue(u"password"_s), u"pa ss"_s);
         QCOMPARE(app.find(u"serverLine"_s)->property("text").toString(), server.origin() + u"/"_s);
         QCOMPARE(app.find(u"accountLine"_s)->property("text").toString(), u"Logged in : ZOË"_s);
+        QCOMPARE(storedAccount(), XtreamAccount(server.origin() + u"/"_s, u"Zoë"_s, u"pa ss"_s));
+    }
+
+    void aFailedSaveIsReportedAndNothingMovesOn() {
+        TestHttpServer server;
+        server.route(kApiPath, accepted());
+        AppWindow app;
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        // A folder where the store's file should be: the store cannot be written.
+        QVERIFY(QDir(app.storeFolder()).mkpath(u"kevora.ini"_s));
+        Screen screen = screenOf(app);
+        app.type(screen.server, server.origin());
+        app.click(screen.button);
+        QTRY_VERIFY_WITH_TIMEOUT(!isBusy(screen), 5000);
+        QCOMPARE(shownError(screen), u"Something went wrong while signing in. Please try again."_s);
+        QCOMPARE(app.currentScreen()->objectName(), u"loginScreen"_s);
     }
 
     void outcomeIsDroppedWhenTheScreenHasGone() {

@@ -1,5 +1,7 @@
 #include "backend/support_link.h"
 
+#include "core/preference_store.h"
+
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
@@ -38,6 +40,14 @@ QString SupportLink::builtIn() {
 }
 
 QCoro::Task<QString> SupportLink::current() {
+    std::optional<QString> override;
+    try {
+        override = co_await PreferenceStore::shared().text(preferenceKey());
+    } catch (const PreferenceStoreError&) {
+        // An unreadable store leaves the built-in link.
+    }
+    if (override && !override->trimmed().isEmpty())
+        co_return *override;
     co_return builtIn();
 }
 

@@ -25,6 +25,7 @@ GradientBackground {
 
     Flickable {
         id: scroller
+        objectName: "loginScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(height, form.implicitHeight + 2 * form.margin)
@@ -33,6 +34,7 @@ GradientBackground {
 
         Column {
             id: form
+            objectName: "loginForm"
 
             readonly property int margin: 24
 
