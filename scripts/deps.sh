@@ -11,6 +11,7 @@ packages=(
     qcoro-qt6-dev libmpv-dev libsimdjson-dev libsodium-dev libsecret-1-dev libgl-dev
     xvfb xauth dbus dbus-x11 gnome-keyring ffmpeg imagemagick libgl1-mesa-dri mpv
     g++-mingw-w64-x86-64-posix wine wine64
+    clang libclang-rt-14-dev
 )
 packages+=("$@")
 
