@@ -163,7 +163,11 @@ private Q_SLOTS:
     }
 
     void logOutLeadsToAFreshSignInWithNoWayBack() {
-        AppWindow app;
+        // The personal lists are not the account's: log-out leaves them alone.
+        AppWindow app({1280, 720}, [] {
+            QVERIFY(
+                awaitTask(PreferenceStore::shared().setText(u"favorites_v1"_s, u"[]"_s)).finished);
+        });
         signIn(app, u"first"_s);
         app.click(app.find(u"logOutButton"_s));
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
@@ -175,6 +179,9 @@ private Q_SLOTS:
         const auto stored = awaitTask(Storage::load());
         QVERIFY(stored.finished && !stored.error);
         QVERIFY(!*stored.value);
+        const auto favourites = awaitTask(PreferenceStore::shared().text(u"favorites_v1"_s));
+        QVERIFY(favourites.finished && !favourites.error);
+        QCOMPARE(*favourites.value, std::optional<QString>(u"[]"_s));
 
         // Back does nothing: there is nothing under the sign-in screen.
         app.pressKey(Qt::Key_Back);

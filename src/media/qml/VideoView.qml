@@ -123,11 +123,24 @@ FocusScope {
             controller: view.controller
         }
 
+        // Only for a wait that is noticed: a quick start shows no spinner flashing by.
         BusyIndicator {
+            id: busy
+
+            readonly property bool waiting: view.player !== null
+                                            && (view.player.state === Player.Opening
+                                                || view.player.state === Player.Buffering)
+
             anchors.centerIn: parent
-            running: view.player !== null && (view.player.state === Player.Opening
-                                              || view.player.state === Player.Buffering)
+            running: false
             visible: running
+            onWaitingChanged: if (!waiting) running = false
+
+            Timer {
+                interval: 400
+                running: busy.waiting
+                onTriggered: busy.running = true
+            }
         }
 
         MouseArea {

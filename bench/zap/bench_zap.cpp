@@ -1,0 +1,251 @@
+// Zap time: from opening the player screen to its first rendered frame, for a local HLS and a
+// local MPEG-TS stream, beside mpv's own player (no config, no video or audio output, a fresh
+// process for each zap as the screen makes a fresh player) going from "loadfile" to
+// "playback-restart" on the same streams, measured alternately in the same run.
+// Needs an X display with OpenGL (run it under xvfb-run) and the mpv program.
+#include "app_shell/app_window.h"
+#include "media/mpv_core.h"
+#include "media/video_surface.h"
+#include "player_window.h"
+#include "test_streams.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using kevora::test::AppWindow;
+using kevora::test::TestStreams;
+
+namespace {
+
+constexpr int timeoutMs = 20000;
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+/// Runs the event loop until `done` holds, looking again at every emission of `signal` and every
+/// few milliseconds, or until the time runs out. Whether `done` held.
+template <typename Sender, typename Signal>
+bool waitFor(Sender* sender, Signal signal, const std::function<bool()>& done) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    QObject::connect(sender, signal, &loop, check);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+/// A timer for waits that no signal announces (waitFor looks every few milliseconds anyway).
+QTimer& poller() {
+    static QTimer timer;
+    return timer;
+}
+
+/// Ours: pushes the player screen and times it to the first frame drawn; then goes back and waits
+/// until that player is completely gone.
+std::optional<double> zapOurs(AppWindow& app, const QString& url) {
+    QQmlEngine* engine = app.view().engine();
+    QJSValue stack = engine->toScriptValue(app.navigation());
+    QJSValue properties = engine->newObject();
+    properties.setProperty(u"title"_s, u"Zap"_s);
+    properties.setProperty(u"url"_s, url);
+
+    QElapsedTimer clock;
+    clock.start();
+    stack.property(u"push"_s).callWithInstance(
+        stack, {QJSValue(u"qrc:/Kevora/qml/screens/PlayerScreen.qml"_s), properties});
+    auto* surface = app.currentScreen()->findChild<kevora::VideoSurface*>();
+    const bool shown = surface && waitFor(surface, &kevora::VideoSurface::framesRenderedChanged,
+                                          [surface] { return surface->framesRendered() > 0; });
+    const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+
+    stack.property(u"pop"_s).callWithInstance(stack);
+    waitFor(&poller(), &QTimer::timeout, [] { return kevora::MpvCore::aliveCount() == 0; });
+    return shown ? std::optional(elapsed) : std::nullopt;
+}
+
+/// mpv's own player, idle and listening on its JSON IPC socket, without video output and with the
+/// given audio output.
+class MpvReference {
+public:
+    bool start(const QString& audioOutput) {
+        const QString socketPath = m_dir.filePath(u"mpv.sock"_s);
+        m_process.start(u"mpv"_s, {u"--no-config"_s, u"--vo=null"_s, u"--ao="_s + audioOutput,
+                                   u"--idle=yes"_s, u"--really-quiet"_s,
+                                   u"--input-ipc-server="_s + socketPath});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        waitFor(&poller(), &QTimer::timeout, [&] { return QFile::exists(socketPath); });
+        m_socket.connectToServer(socketPath);
+        return m_socket.waitForConnected(5000);
+    }
+
+    ~MpvReference() {
+        send({u"quit"_s});
+        m_socket.waitForBytesWritten(1000);
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    /// From sending "loadfile" to the "playback-restart" event; then stops and waits for idle.
+    std::optional<double> zap(const QString& url) {
+        m_events.clear();
+        QElapsedTimer clock;
+        clock.start();
+        send({u"loadfile"_s, url});
+        const bool restarted = waitForEvent("playback-restart");
+        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        send({u"stop"_s});
+        waitForEvent("end-file");
+        return restarted ? std::optional(elapsed) : std::nullopt;
+    }
+
+private:
+    void send(const QStringList& command) {
+        const QJsonObject message{{u"command"_s, QJsonArray::fromStringList(command)}};
+        m_socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+        m_socket.flush();
+    }
+
+    bool waitForEvent(const QByteArray& name) {
+        return waitFor(&m_socket, &QLocalSocket::readyRead, [&] {
+            while (m_socket.canReadLine()) {
+                const QJsonObject message = QJsonDocument::fromJson(m_socket.readLine()).object();
+                m_events.append(message.value(u"event"_s).toString().toUtf8());
+            }
+            return m_events.contains(name);
+        });
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QLocalSocket m_socket;
+    QByteArrayList m_events;
+};
+
+/// A fresh mpv for one zap, as the player screen makes a fresh player for each opening.
+std::optional<double> zapMpv(const QString& audioOutput, const QString& url) {
+    MpvReference mpv;
+    if (!mpv.start(audioOutput))
+        return std::nullopt;
+    return mpv.zap(url);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
+    kevora::test::prepareAppEnvironment();
+    kevora::test::prepareMediaLibrary();
+
+    // The streams are served from a thread of their own, so that a busy UI thread delays the
+    // answers to neither player.
+    QThread serverThread;
+    serverThread.start();
+    QObject serverContext;
+    serverContext.moveToThread(&serverThread);
+    std::unique_ptr<TestStreams> served;
+    QMetaObject::invokeMethod(
+        &serverContext, [&] { served = std::make_unique<TestStreams>(); },
+        Qt::BlockingQueuedConnection);
+    const auto stopServing = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            &serverContext, [&] { served.reset(); }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    });
+    const TestStreams& streams = *served;
+    if (!streams.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(streams.error()));
+        return 2;
+    }
+    if (QProcess::execute(u"mpv"_s, {u"--version"_s, u"--really-quiet"_s}) != 0) {
+        std::fprintf(stderr, "mpv cannot be started (is the mpv package installed?)\n");
+        return 2;
+    }
+    // For context only: one mpv that keeps running, whose later files start faster than a
+    // fresh player's first.
+    MpvReference warmMpv;
+    if (!warmMpv.start(u"null"_s)) {
+        std::fprintf(stderr, "mpv cannot be started\n");
+        return 2;
+    }
+    AppWindow app;
+
+    struct Figures {
+        QList<double> ours;
+        QList<double> mpv;
+        QList<double> mpvWithAudio;
+        QList<double> warmMpv;
+    };
+    const std::pair<const char*, QString> cases[] = {{"hls", u"/hls/index.m3u8"_s},
+                                                     {"ts", u"/pattern.ts"_s}};
+    QMap<QByteArray, Figures> figures;
+    for (const auto& [name, path] : cases) {
+        const QString url = streams.url(path);
+        for (int run = 0; run < runs; ++run) {
+            const auto ours = zapOurs(app, url);
+            // The reference as given (no audio output), and for context mpv probing this
+            // machine's audio outputs as the player does.
+            const auto theirs = zapMpv(u"null"_s, url);
+            const auto theirsWithAudio = zapMpv(u"pipewire,pulse,alsa,null"_s, url);
+            const auto warm = warmMpv.zap(url);
+            if (!ours || !theirs || !theirsWithAudio || !warm) {
+                std::fprintf(stderr, "%s: run %d did not start\n", name, run + 1);
+                return 1;
+            }
+            Figures& figure = figures[name];
+            figure.ours.append(*ours);
+            figure.mpv.append(*theirs);
+            figure.mpvWithAudio.append(*theirsWithAudio);
+            figure.warmMpv.append(*warm);
+            std::printf("%-4s run %2d: player screen %7.1f ms   mpv %7.1f ms   "
+                        "mpv with audio output %7.1f ms   mpv kept running %7.1f ms\n",
+                        name, run + 1, *ours, *theirs, *theirsWithAudio, *warm);
+        }
+    }
+    std::printf("mpv probing the audio outputs as the player does: hls %.1f ms, ts %.1f ms\n",
+                median(figures["hls"].mpvWithAudio), median(figures["ts"].mpvWithAudio));
+    std::printf("mpv kept running between files: hls %.1f ms, ts %.1f ms\n",
+                median(figures["hls"].warmMpv), median(figures["ts"].warmMpv));
+
+    const double hls = median(figures["hls"].ours);
+    const double hlsMpv = median(figures["hls"].mpv);
+    const double ts = median(figures["ts"].ours);
+    const double tsMpv = median(figures["ts"].mpv);
+    const double ratio = std::max(hls / hlsMpv, ts / tsMpv);
+    std::printf("medians of %d runs: hls %.1f ms (mpv %.1f ms), ts %.1f ms (mpv %.1f ms)\n", runs,
+                hls, hlsMpv, ts, tsMpv);
+    std::printf("RESULT hls_ms=%.1f hls_mpv_ms=%.1f ts_ms=%.1f ts_mpv_ms=%.1f ratio=%.2f\n", hls,
+                hlsMpv, ts, tsMpv, ratio);
+    return 0;
+}
