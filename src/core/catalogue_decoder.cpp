@@ -10,7 +10,7 @@ namespace kevora {
 namespace {
 
 using json::Member;
-namespace od = json::od;
+namespace dom = json::dom;
 
 struct CategoryMembers {
     Member categoryId;
@@ -23,7 +23,7 @@ struct CategoryMembers {
 
     Category category() const {
         return {categoryId.present() ? json::textForm(categoryId, "category_id") : "null",
-                std::string(json::optionalText(categoryName, "category_name").value_or(""))};
+                json::optionalText(categoryName, "category_name").value_or("")};
     }
 };
 
@@ -56,21 +56,17 @@ struct StreamMembers {
         }
     }
 
-    StreamItem item(std::string_view type) const {
-        StreamItem item;
+    // Fills an item made in place in the result, so that its texts are never moved.
+    void fill(StreamItem& item, std::string_view type) const {
         const Member& id = streamId.present() ? streamId : seriesId;
         item.id = id.present() ? json::integerForm(id, "stream_id") : 0;
         item.name = json::optionalText(name.present() ? name : title, "name").value_or("");
         // An empty icon stays empty: only a missing one falls back to the cover.
-        if (const auto icon =
-                json::optionalText(streamIcon.present() ? streamIcon : cover, "stream_icon"))
-            item.icon.emplace(*icon);
+        item.icon = json::optionalText(streamIcon.present() ? streamIcon : cover, "stream_icon");
         if (categoryId.present())
             item.categoryId = json::textForm(categoryId, "category_id");
         item.type = type;
-        if (const auto extension = json::optionalText(containerExtension, "container_extension"))
-            item.containerExtension.emplace(*extension);
-        return item;
+        item.containerExtension = json::optionalText(containerExtension, "container_extension");
     }
 };
 
@@ -92,15 +88,11 @@ struct EpisodeMembers {
         episode.id = id.present() ? json::textForm(id, "id") : "null";
         const std::string number =
             episodeNum.present() ? json::textForm(episodeNum, "episode_num") : "null";
-        if (const auto text = json::optionalText(title, "title"))
-            episode.title = *text;
-        else
-            episode.title = "Episode " + number;
+        episode.title = json::optionalText(title, "title").value_or("Episode " + number);
         episode.season = season;
         episode.episodeNum =
             episodeNum.present() ? json::integerForm(episodeNum, "episode_num") : 0;
-        if (const auto extension = json::optionalText(containerExtension, "container_extension"))
-            episode.containerExtension.emplace(*extension);
+        episode.containerExtension = json::optionalText(containerExtension, "container_extension");
         return episode;
     }
 };
@@ -116,36 +108,37 @@ struct InfoMembers {
 };
 
 template <typename Members>
-Members readObject(od::object& object) {
+Members readObject(dom::object object) {
     Members members;
     json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
     return members;
 }
 
-InfoMembers readInfo(od::value& value) {
+InfoMembers readInfo(dom::element value) {
     InfoMembers members;
-    if (json::consumeNull(value))
+    if (value.is_null())
         return members;
-    json::forEachMember(value, "The series' info", [&](std::string_view key, od::value& member) {
+    json::forEachMember(value, "The series' info", [&](std::string_view key, dom::element member) {
         if (Member* slot = members.slotFor(key))
-            *slot = json::readMember(member);
-        else
-            json::skipValue(member);
+            *slot = {member, true};
     });
     return members;
 }
 
-std::vector<Episode> readSeasons(od::value& value) {
+std::vector<Episode> readSeasons(dom::element value) {
     std::vector<Episode> episodes;
-    if (json::consumeNull(value))
+    if (value.is_null())
         return episodes;
     json::forEachMember(
-        value, "The series' episodes", [&](std::string_view key, od::value& season) {
+        value, "The series' episodes", [&](std::string_view key, dom::element season) {
             // The season comes only from the key; "specials" and other words count as season 0.
             const std::int64_t number = parseDecimalInteger(key).value_or(0);
-            json::forEachObject(season, "A season", [&](od::object& object) {
-                episodes.push_back(readObject<EpisodeMembers>(object).episode(number));
-            });
+            json::forEachObject(
+                season, "A season",
+                [&](std::size_t count) { episodes.reserve(episodes.size() + count); },
+                [&](dom::object object) {
+                    episodes.push_back(readObject<EpisodeMembers>(object).episode(number));
+                });
         });
     return episodes;
 }
@@ -153,50 +146,48 @@ std::vector<Episode> readSeasons(od::value& value) {
 } // namespace
 
 std::vector<Category> decodeCategories(const JsonBody& body) {
-    return json::readDocument(body, [](od::document& document) {
+    return json::readDocument(body, [](dom::element root) {
         std::vector<Category> categories;
-        od::value root = json::take(document.get_value());
-        json::forEachObject(root, "The category list", [&](od::object& object) {
-            categories.push_back(readObject<CategoryMembers>(object).category());
-        });
+        json::forEachObject(
+            root, "The category list", [&](std::size_t count) { categories.reserve(count); },
+            [&](dom::object object) {
+                categories.push_back(readObject<CategoryMembers>(object).category());
+            });
         return categories;
     });
 }
 
 std::vector<StreamItem> decodeStreams(const JsonBody& body, std::string_view type) {
-    return json::readDocument(body, [type](od::document& document) {
+    return json::readDocument(body, [type](dom::element root) {
         std::vector<StreamItem> items;
-        od::value root = json::take(document.get_value());
-        json::forEachObject(root, "The item list", [&](od::object& object) {
-            items.push_back(readObject<StreamMembers>(object).item(type));
-        });
+        json::forEachObject(
+            root, "The item list", [&](std::size_t count) { items.reserve(count); },
+            [&](dom::object object) {
+                readObject<StreamMembers>(object).fill(items.emplace_back(), type);
+            });
         return items;
     });
 }
 
 SeriesInfo decodeSeriesInfo(const JsonBody& body) {
-    return json::readDocument(body, [](od::document& document) {
+    return json::readDocument(body, [](dom::element root) {
         InfoMembers info;
         std::vector<Episode> episodes;
-        od::value root = json::take(document.get_value());
         // A repeated member replaces the earlier one, as in any JSON object.
-        json::forEachMember(root, "The series answer", [&](std::string_view key, od::value& value) {
-            if (key == "info")
-                info = readInfo(value);
-            else if (key == "episodes")
-                episodes = readSeasons(value);
-            else
-                json::skipValue(value);
-        });
+        json::forEachMember(root, "The series answer",
+                            [&](std::string_view key, dom::element value) {
+                                if (key == "info")
+                                    info = readInfo(value);
+                                else if (key == "episodes")
+                                    episodes = readSeasons(value);
+                            });
         std::stable_sort(episodes.begin(), episodes.end(), [](const Episode& a, const Episode& b) {
             return a.season != b.season ? a.season < b.season : a.episodeNum < b.episodeNum;
         });
         SeriesInfo series;
         series.name = json::optionalText(info.name, "name").value_or("");
-        if (const auto cover = json::optionalText(info.cover, "cover"))
-            series.cover.emplace(*cover);
-        if (const auto plot = json::optionalText(info.plot, "plot"))
-            series.plot.emplace(*plot);
+        series.cover = json::optionalText(info.cover, "cover");
+        series.plot = json::optionalText(info.plot, "plot");
         series.episodes = std::move(episodes);
         return series;
     });

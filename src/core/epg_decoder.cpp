@@ -9,18 +9,20 @@ namespace kevora {
 namespace {
 
 using json::Member;
-namespace od = json::od;
+namespace dom = json::dom;
 
 // A guide text or time never fails the answer: a list or object where one belongs counts as
 // missing.
+bool isScalar(const Member& member) {
+    return member.present() && !member.value.is_array() && !member.value.is_object();
+}
+
 std::string lenientTextForm(const Member& member) {
-    if (!member.present() || member.kind == Member::Kind::composite)
-        return {};
-    return json::textForm(member, "guide text");
+    return isScalar(member) ? json::textForm(member, "guide text") : std::string();
 }
 
 std::optional<GuideTime> timeOf(const Member& member) {
-    if (!member.present() || member.kind == Member::Kind::composite)
+    if (!isScalar(member))
         return std::nullopt;
     return readGuideTime(json::textForm(member, "guide time"));
 }
@@ -54,33 +56,34 @@ struct EntryMembers {
     }
 };
 
-void readListing(od::value& listing, std::vector<EpgEntry>& entries) {
-    json::forEachObject(listing, "The programme listing", [&](od::object& object) {
-        EntryMembers members;
-        json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
-        entries.push_back(members.entry());
-    });
+void readListing(dom::element listing, std::vector<EpgEntry>& entries) {
+    json::forEachObject(
+        listing, "The programme listing", [&](std::size_t count) { entries.reserve(count); },
+        [&](dom::object object) {
+            EntryMembers members;
+            json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
+            entries.push_back(members.entry());
+        });
 }
 
 } // namespace
 
 std::vector<EpgEntry> decodeShortEpg(const JsonBody& body) {
-    return json::readDocument(body, [](od::document& document) {
+    return json::readDocument(body, [](dom::element root) {
         std::vector<EpgEntry> entries;
-        od::value root = json::take(document.get_value());
-        if (json::typeOf(root) != od::json_type::object) {
+        dom::object answer;
+        if (root.get(answer)) {
             readListing(root, entries);
             return entries;
         }
-        json::forEachMember(root, "The guide answer", [&](std::string_view key, od::value& value) {
-            if (key != "epg_listings") {
-                json::skipValue(value);
-                return;
-            }
+        // A repeated member replaces the earlier one, as in any JSON object.
+        for (const dom::key_value_pair member : answer) {
+            if (member.key != "epg_listings")
+                continue;
             entries.clear();
-            if (!json::consumeNull(value))
-                readListing(value, entries);
-        });
+            if (!member.value.is_null())
+                readListing(member.value, entries);
+        }
         return entries;
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Walking answers with simdjson On-Demand. Internal to core: simdjson is a private dependency,
-// so no public header includes this one.
+// Reading answers with simdjson's document parser, which checks the whole answer (UTF-8, every
+// value, the structure) before anything is read. Internal to core: simdjson is a private
+// dependency, so no public header includes this one.
 
 #include "core/answer_errors.h"
 #include "core/json_body.h"
@@ -16,29 +17,16 @@
 
 namespace kevora::json {
 
-namespace od = simdjson::ondemand;
+namespace dom = simdjson::dom;
 
-/// Unwraps a simdjson result; its error is thrown as simdjson_error.
-template <typename T>
-T take(simdjson::simdjson_result<T>&& result) {
-    T value;
-    if (const simdjson::error_code error = std::move(result).get(value))
-        throw simdjson::simdjson_error(error);
-    return value;
-}
-
-/// A member's value as met while walking its object, kept until the fallbacks between members
-/// are applied. Texts point into the answer or into the parser's string buffer.
+/// A member's value as found in its object, kept until the fallbacks between members are
+/// applied.
 struct Member {
-    enum class Kind : std::uint8_t { missing, null, string, integer, real, boolean, composite };
-
-    Kind kind = Kind::missing;
-    /// string: its unescaped text; integer: its decimal digits; boolean: "true" or "false".
-    std::string_view text;
-    double real = 0;
+    dom::element value;
+    bool found = false;
 
     /// Neither missing nor null.
-    bool present() const { return kind != Kind::missing && kind != Kind::null; }
+    bool present() const { return found && !value.is_null(); }
 };
 
 /// The member among `candidates` whose name is `key`, or none.
@@ -51,123 +39,74 @@ inline Member* memberNamed(std::string_view key,
     return nullptr;
 }
 
-/// Reads a value into a Member; objects and arrays are checked to the end and only their kind
-/// is kept.
-Member readMember(od::value& value);
-
-/// Consumes a value, checking that it is well-formed JSON down to its last character.
-void skipValue(od::value& value);
-
-/// Reads a value's kind, or fails as malformed JSON.
-od::json_type typeOf(od::value& value);
-
-/// A member's key; unescaped only when it holds an escape.
-std::string_view keyOf(od::field& field);
-
-/// The next member of an object's iteration.
-od::field takeField(simdjson::simdjson_result<od::field>&& result);
+/// Fails with AnswerShapeError saying that `what` is not `expected`.
+[[noreturn]] void wrongShape(const char* what, const char* expected);
 
 /// A present string member as text; none when missing or null; AnswerShapeError otherwise.
-std::optional<std::string_view> optionalText(const Member& member, const char* what);
+std::optional<std::string> optionalText(const Member& member, const char* what);
 
 /// The text form of a present scalar: a string unchanged, an integer in decimal, a real with a
 /// decimal point, true or false as words. An object or array fails with AnswerShapeError.
 std::string textForm(const Member& member, const char* what);
 
-/// The text form of a present scalar read as a decimal integer; 0 when it is not one.
+/// The text form of a present scalar read as a decimal integer; 0 when it is not one that fits
+/// 64 bits.
 std::int64_t integerForm(const Member& member, const char* what);
 
-/// Consumes a null and says so; any other value is left unread.
-bool consumeNull(od::value& value);
-
-/// Fails with AnswerShapeError saying that `what` is not `expected`.
-[[noreturn]] void wrongShape(const char* what, const char* expected);
-
-/// Calls `onObject(od::object&)` for every element of a list that must hold only objects.
-template <typename OnObject>
-void forEachObject(od::value& list, const char* what, OnObject&& onObject);
-
-/// Calls `onMember(std::string_view key, od::value&)` for every member of an object. PHP
-/// servers encode an empty map as [], so an empty list is read as an empty object.
-template <typename OnMember>
-void forEachMember(od::value& object, const char* what, OnMember&& onMember);
-
-/// Reads the members of an object that `slotFor(key)` gives a Member for, and checks the rest.
-template <typename SlotFor>
-void readMembers(od::object& object, SlotFor&& slotFor);
-
-/// Walks the whole answer with `read(document)` and returns what it gives. Every failure comes
-/// out as an XtreamException with the generic sentence (not JSON), TextDecodingError (not UTF-8)
-/// or AnswerShapeError (JSON of the wrong shape), told apart by a full validating parse, so that
-/// malformed JSON is never reported as a wrong shape.
-template <typename Read>
-auto readDocument(const JsonBody& body, Read&& read);
-
-// --- implementation details ---
-
-[[noreturn]] void throwFailure(const JsonBody& body, const char* onDemandMessage);
-void checkAtEnd(od::document& document);
-
-template <typename OnObject>
-void forEachObject(od::value& list, const char* what, OnObject&& onObject) {
-    if (typeOf(list) != od::json_type::array)
+/// Calls `onObject(dom::object)` for every element of a list that must hold only objects, after
+/// telling `onCount(std::size_t)` how many there are, so that the caller can make room.
+template <typename OnCount, typename OnObject>
+void forEachObject(dom::element list, const char* what, OnCount&& onCount, OnObject&& onObject) {
+    dom::array array;
+    if (list.get(array))
         wrongShape(what, "a list");
-    for (auto result : take(list.get_array())) {
-        od::value element = take(std::move(result));
-        if (typeOf(element) != od::json_type::object)
+    onCount(array.size());
+    for (const dom::element element : array) {
+        dom::object object;
+        if (element.get(object))
             wrongShape(what, "a list of objects");
-        od::object object = take(element.get_object());
         onObject(object);
     }
 }
 
+/// Calls `onMember(std::string_view key, dom::element)` for every member of an object, in
+/// document order. PHP servers encode an empty map as [], so an empty list is read as an empty
+/// object.
 template <typename OnMember>
-void forEachMember(od::value& object, const char* what, OnMember&& onMember) {
-    switch (typeOf(object)) {
-    case od::json_type::object:
-        for (auto result : take(object.get_object())) {
-            od::field field = takeField(std::move(result));
-            const std::string_view key = keyOf(field);
-            onMember(key, field.value());
-        }
+void forEachMember(dom::element value, const char* what, OnMember&& onMember) {
+    dom::object object;
+    if (!value.get(object)) {
+        for (const dom::key_value_pair member : object)
+            onMember(member.key, member.value);
         return;
-    case od::json_type::array:
-        for (auto result : take(object.get_array())) {
-            take(std::move(result));
-            wrongShape(what, "an object");
-        }
-        return;
-    default:
+    }
+    dom::array array;
+    if (value.get(array) || array.size() != 0)
         wrongShape(what, "an object");
-    }
 }
 
+/// Keeps the members of an object that `slotFor(key)` gives a Member for; a repeated member
+/// replaces the earlier one, as in any JSON object.
 template <typename SlotFor>
-void readMembers(od::object& object, SlotFor&& slotFor) {
-    for (auto result : object) {
-        od::field field = takeField(std::move(result));
-        od::value& value = field.value();
-        if (Member* member = slotFor(keyOf(field)))
-            *member = readMember(value);
-        else
-            skipValue(value);
+void readMembers(dom::object object, SlotFor&& slotFor) {
+    for (const dom::key_value_pair member : object) {
+        if (Member* slot = slotFor(member.key))
+            *slot = {member.value, true};
     }
 }
 
+/// Throws what a failed parse means to the caller (see readDocument); nothing for SUCCESS.
+void throwIfFailed(simdjson::error_code error);
+
+/// Parses the whole answer and gives `read(dom::element root)`. An answer that is not JSON
+/// throws an XtreamException with the generic sentence, one that is not UTF-8 a
+/// TextDecodingError; `read` throws AnswerShapeError for JSON of the wrong shape.
 template <typename Read>
 auto readDocument(const JsonBody& body, Read&& read) {
-    od::parser parser;
-    try {
-        od::document document = take(parser.iterate(
-            simdjson::padded_string_view(body.data(), body.size(), body.capacity())));
-        auto result = read(document);
-        checkAtEnd(document);
-        return result;
-    } catch (const simdjson::simdjson_error& error) {
-        throwFailure(body, error.what());
-    } catch (const AnswerShapeError& error) {
-        throwFailure(body, error.what());
-    }
+    dom::parser parser;
+    dom::element root;
+    throwIfFailed(parser.parse(body.data(), body.size(), false).get(root));
+    return read(root);
 }
 
 } // namespace kevora::json

@@ -48,12 +48,13 @@ QCoro::Task<StreamList> XtreamApi::getSeries(std::optional<QString> categoryId) 
 }
 
 // Nothing of this object is used past the first suspension of these calls: it may be gone by
-// then.
+// then. The answer moves into the decoding task, so that a large body is also freed off the
+// calling thread.
 
 QCoro::Task<std::vector<Category>> XtreamApi::_categories(QString action) const {
     const QUrl uri = _uri({{u"action"_s, action}});
-    const HttpAnswer answer = co_await _get(uri);
-    auto decode = [answer] {
+    HttpAnswer answer = co_await _get(uri);
+    auto decode = [answer = std::move(answer)] {
         return decodeCategories(JsonBody::fromAnswer(answer));
     };
     co_return co_await runInBackground(std::move(decode));
@@ -65,8 +66,8 @@ QCoro::Task<StreamList> XtreamApi::_streams(QString action, std::string type,
     if (categoryId)
         parameters.append({u"category_id"_s, *categoryId});
     const QUrl uri = _uri(parameters);
-    const HttpAnswer answer = co_await _get(uri);
-    auto decode = [answer, type] {
+    HttpAnswer answer = co_await _get(uri);
+    auto decode = [answer = std::move(answer), type] {
         return StreamList(std::make_shared<const std::vector<StreamItem>>(
             decodeStreams(JsonBody::fromAnswer(answer), type)));
     };
@@ -76,8 +77,8 @@ QCoro::Task<StreamList> XtreamApi::_streams(QString action, std::string type,
 QCoro::Task<SeriesInfo> XtreamApi::getSeriesInfo(std::int64_t seriesId) const {
     const QUrl uri =
         _uri({{u"action"_s, u"get_series_info"_s}, {u"series_id"_s, QString::number(seriesId)}});
-    const HttpAnswer answer = co_await _get(uri);
-    auto decode = [answer] {
+    HttpAnswer answer = co_await _get(uri);
+    auto decode = [answer = std::move(answer)] {
         return decodeSeriesInfo(JsonBody::fromAnswer(answer));
     };
     co_return co_await runInBackground(std::move(decode));
@@ -87,8 +88,8 @@ QCoro::Task<std::vector<EpgEntry>> XtreamApi::getShortEpg(std::int64_t streamId)
     const QUrl uri = _uri({{u"action"_s, u"get_short_epg"_s},
                            {u"stream_id"_s, QString::number(streamId)},
                            {u"limit"_s, u"10"_s}});
-    const HttpAnswer answer = co_await _get(uri);
-    auto decode = [answer] {
+    HttpAnswer answer = co_await _get(uri);
+    auto decode = [answer = std::move(answer)] {
         return decodeShortEpg(JsonBody::fromAnswer(answer));
     };
     co_return co_await runInBackground(std::move(decode));

@@ -152,8 +152,8 @@ void TestCatalogueDecoder::category_data() {
     QTest::newRow("boolean id") << R"({"category_id":true})"_ba << u"true"_s << QString();
     QTest::newRow("64-bit id") << R"({"category_id":9007199254740993})"_ba << u"9007199254740993"_s
                                << QString();
-    QTest::newRow("beyond 64 bits") << R"({"category_id":123456789012345678901234567890})"_ba
-                                    << u"123456789012345678901234567890"_s << QString();
+    QTest::newRow("unsigned 64-bit id")
+        << R"({"category_id":18446744073709551615})"_ba << u"18446744073709551615"_s << QString();
     QTest::newRow("missing id") << R"({"category_name":"A"})"_ba << u"null"_s << u"A"_s;
     QTest::newRow("null id and name")
         << R"({"category_id":null,"category_name":null})"_ba << u"null"_s << QString();
@@ -191,7 +191,8 @@ void TestCatalogueDecoder::streamItem_data() {
                                 << live(std::numeric_limits<qint64>::max(), "");
     QTest::newRow("smallest id") << R"({"stream_id":-9223372036854775808})"_ba
                                  << live(std::numeric_limits<qint64>::min(), "");
-    QTest::newRow("id beyond 64 bits") << R"({"stream_id":9223372036854775808})"_ba << live(0, "");
+    QTest::newRow("id beyond signed 64 bits")
+        << R"({"stream_id":9223372036854775808})"_ba << live(0, "");
     QTest::newRow("id with blanks") << R"({"stream_id":" 42 "})"_ba << live(42, "");
     QTest::newRow("series with cover")
         << R"({"series_id":3,"name":"Criminal Minds","cover":"http:\/\/x\/c.jpg"})"_ba
@@ -378,6 +379,10 @@ void TestCatalogueDecoder::failures_data() {
         << u"series"_s << R"({"info":"x","episodes":{"1":[}})"_ba << u"syntax"_s;
     QTest::newRow("unescaped control character")
         << u"categories"_s << "[{\"category_name\":\"a\x01\"}]"_ba << u"syntax"_s;
+    // simdjson reads integers of up to 64 bits; a longer one makes the answer unreadable.
+    QTest::newRow("integer beyond 64 bits")
+        << u"categories"_s << R"([{"category_id":123456789012345678901234567890}])"_ba
+        << u"syntax"_s;
     QTest::newRow("too deep") << u"streams"_s << QByteArray(5000, '[') + QByteArray(5000, ']')
                               << u"syntax"_s;
     // Bytes that are not UTF-8.
