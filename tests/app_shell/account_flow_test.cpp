@@ -11,9 +11,13 @@
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
-namespace {
-
 enum class StoredEntry { none, protectedAccount, plainAccountWithoutPassword, foreignProtected };
+} // namespace kevora::test
+
+Q_DECLARE_METATYPE(kevora::test::StoredEntry)
+
+namespace kevora::test {
+namespace {
 
 class AccountFlowTest : public QObject {
     Q_OBJECT
@@ -86,8 +90,6 @@ private Q_SLOTS:
 
 } // namespace
 } // namespace kevora::test
-
-Q_DECLARE_METATYPE(kevora::test::StoredEntry)
 
 QTEST_MAIN(kevora::test::AccountFlowTest)
 #include "account_flow_test.moc"

@@ -32,6 +32,14 @@ const QString validEntry = jsonText(
 using Toggles = std::vector<StreamItem>;
 using Results = QList<bool>;
 
+} // namespace kevora
+
+// Declared before the first test table uses them.
+Q_DECLARE_METATYPE(kevora::Toggles)
+Q_DECLARE_METATYPE(kevora::StreamItem)
+
+namespace kevora {
+
 class FavoritesTest : public QObject {
     Q_OBJECT
 
@@ -188,9 +196,6 @@ private slots:
 };
 
 } // namespace kevora
-
-Q_DECLARE_METATYPE(kevora::Toggles)
-Q_DECLARE_METATYPE(kevora::StreamItem)
 
 QTEST_GUILESS_MAIN(kevora::FavoritesTest)
 #include "test_favorites.moc"

@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 
+// Declared before the first test table uses it.
+Q_DECLARE_METATYPE(kevora::HistoryItem)
+
 using namespace Qt::StringLiterals;
 
 namespace kevora {
@@ -266,8 +269,6 @@ private slots:
 };
 
 } // namespace kevora
-
-Q_DECLARE_METATYPE(kevora::HistoryItem)
 
 QTEST_GUILESS_MAIN(kevora::RecentHistoryTest)
 #include "test_recent_history.moc"

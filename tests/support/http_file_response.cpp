@@ -29,12 +29,12 @@ std::optional<ByteRange> parseRange(QByteArrayView header, qint64 size) {
     const QByteArrayView unit = "bytes=";
     if (!header.startsWith(unit))
         return std::nullopt;
-    const QByteArrayView spec = header.sliced(unit.size()).trimmed();
-    const qsizetype dash = spec.indexOf('-');
-    if (dash < 0 || spec.contains(','))
+    const QByteArrayView rangeText = header.sliced(unit.size()).trimmed();
+    const qsizetype dash = rangeText.indexOf('-');
+    if (dash < 0 || rangeText.contains(','))
         return std::nullopt;
-    const QByteArrayView from = spec.first(dash).trimmed();
-    const QByteArrayView to = spec.sliced(dash + 1).trimmed();
+    const QByteArrayView from = rangeText.first(dash).trimmed();
+    const QByteArrayView to = rangeText.sliced(dash + 1).trimmed();
     if (from.isEmpty()) {
         const std::optional<qint64> suffix = parseOffset(to);
         if (!suffix)
