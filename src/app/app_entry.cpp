@@ -14,7 +14,7 @@ Q_IMPORT_QML_PLUGIN(KevoraPlugin)
 
 using namespace Qt::StringLiterals;
 
-extern "C" __attribute__((visibility("default"))) void kevora_app_main(kevora::AppHost* host) {
+extern "C" KEVORA_APP_EXPORT void kevora_app_main(kevora::AppHost* host) {
     // The toolkit first: style, locale and names are read when the first control is made.
     QQuickStyle::setStyle(u"Material"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

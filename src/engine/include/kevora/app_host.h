@@ -28,6 +28,13 @@ public:
 
 /// The symbol the engine calls in the app library once the plugins are registered.
 #define KEVORA_APP_ENTRY_SYMBOL "kevora_app_main"
+
+/// Marks the app library's entry as visible to the engine.
+#if defined(_WIN32)
+#define KEVORA_APP_EXPORT __declspec(dllexport)
+#else
+#define KEVORA_APP_EXPORT __attribute__((visibility("default")))
+#endif
 extern "C" {
 typedef void (*KevoraAppEntry)(kevora::AppHost* host);
 }
