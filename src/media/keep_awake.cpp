@@ -32,18 +32,6 @@ void applyExecutionState(bool keepAwake) {
 
 } // namespace
 
-KeepAwake::KeepAwake(QObject* parent)
-    : QObject(parent)
-    , m_request(std::make_shared<Request>()) {}
-
-KeepAwake::~KeepAwake() {
-    setActive(false);
-}
-
-bool KeepAwake::isActive() const {
-    return m_request->wanted;
-}
-
 void KeepAwake::setActive(bool active) {
     if (active == m_request->wanted)
         return;
@@ -94,18 +82,6 @@ struct KeepAwake::Request {
     }
 };
 
-KeepAwake::KeepAwake(QObject* parent)
-    : QObject(parent)
-    , m_request(std::make_shared<Request>()) {}
-
-KeepAwake::~KeepAwake() {
-    setActive(false);
-}
-
-bool KeepAwake::isActive() const {
-    return m_request->wanted;
-}
-
 void KeepAwake::setActive(bool active) {
     const std::shared_ptr<Request> request = m_request;
     request->wanted = active;
@@ -138,5 +114,18 @@ void KeepAwake::setActive(bool active) {
 }
 
 #endif
+
+// What each platform keeps in Request differs; owning and reading it does not.
+KeepAwake::KeepAwake(QObject* parent)
+    : QObject(parent)
+    , m_request(std::make_shared<Request>()) {}
+
+KeepAwake::~KeepAwake() {
+    setActive(false);
+}
+
+bool KeepAwake::isActive() const {
+    return m_request->wanted;
+}
 
 } // namespace kevora
