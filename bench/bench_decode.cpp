@@ -121,7 +121,7 @@ struct Figures {
 Figures measure(const QByteArray& answer, const std::string& type, int runs, int qjsonRuns) {
     const kevora::JsonBody body = kevora::JsonBody::fromUtf8(answer);
     Figures figures;
-    figures.oursMs = bestMs(runs, [&] { return kevora::decodeStreams(body, type); });
+    figures.oursMs = bestMs(runs, [&] { return kevora::decodeStreamItems(body, type); });
     figures.floorMs = bestMs(runs, [&] { return parseOnly(answer); });
     figures.qjsonMs = bestMs(qjsonRuns, [&] { return decodeWithQJson(answer, type); });
     return figures;
@@ -132,8 +132,7 @@ std::size_t modelBytes(const QByteArray& answer) {
     const kevora::JsonBody body = kevora::JsonBody::fromUtf8(answer);
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-    std::vector<StreamItem> items = kevora::decodeStreams(body, "movie");
-    items.shrink_to_fit();
+    const kevora::StreamItems items = kevora::decodeStreamItems(body, "movie");
     const std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
     return after - before;
 }
@@ -206,8 +205,8 @@ QCoro::Task<kevora::StreamList> fetchVod(const kevora::XtreamApi& api) {
 // result comes back to the UI thread.
 QCoro::Task<kevora::StreamList> decodeVod(kevora::HttpAnswer answer) {
     auto decode = [answer = std::move(answer)] {
-        return kevora::StreamList(std::make_shared<const std::vector<StreamItem>>(
-            kevora::decodeStreams(kevora::JsonBody::fromAnswer(answer), "movie")));
+        return kevora::StreamList(std::make_shared<const kevora::StreamItems>(
+            kevora::decodeStreamItems(kevora::JsonBody::fromAnswer(answer), "movie")));
     };
     co_return co_await kevora::runInBackground(std::move(decode));
 }

@@ -169,6 +169,15 @@ std::vector<StreamItem> decodeStreams(const JsonBody& body, std::string_view typ
     });
 }
 
+StreamItems decodeStreamItems(const JsonBody& body, std::string_view type) {
+    std::vector<StreamItem> decoded = decodeStreams(body, type);
+    StreamItems::Builder items;
+    items.reserve(decoded.size());
+    for (StreamItem& item : decoded)
+        items.add(std::move(item));
+    return std::move(items).finish();
+}
+
 SeriesInfo decodeSeriesInfo(const JsonBody& body) {
     return json::readDocument(body, [](dom::element root) {
         InfoMembers info;
