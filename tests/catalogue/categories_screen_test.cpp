@@ -288,13 +288,13 @@ private Q_SLOTS:
             if (request.queryValue(u"action"_s))
                 return [] {
                     HttpResponse slow = HttpResponse::withBody("[]", "application/json");
-                    slow.delayBeforeHeaders = std::chrono::milliseconds(2000);
+                    slow.delayBeforeHeaders = std::chrono::milliseconds(3000);
                     return slow;
                 }();
             return HttpResponse::withBody(kSignedIn, "application/json");
         });
         AppWindow app;
-        signIn(app, server->origin(), 300);
+        signIn(app, server->origin(), 1000);
         if (unreachable)
             server.reset();
         openSection(app);
@@ -396,6 +396,8 @@ private Q_SLOTS:
         QCOMPARE(app.currentScreen()->objectName(), u"categoriesScreen"_s);
         app.pressKey(Qt::Key_Down);
         QVERIFY(grid(app)->hasActiveFocus());
+        // Every new search starts from its first match.
+        QCOMPARE(grid(app)->property("currentIndex").toInt(), 0);
         app.pressKey(Qt::Key_Up);
         QVERIFY(searchInput(app)->hasActiveFocus());
         // Tab moves on from the field to the list.

@@ -58,7 +58,7 @@ RemoteImageLoader::~RemoteImageLoader() {
 
 void RemoteImageLoader::enqueue(std::shared_ptr<RemoteImageJob> job) {
     m_waiting.push_back(std::move(job));
-    pump();
+    schedulePump();
 }
 
 void RemoteImageLoader::cancel(const std::shared_ptr<RemoteImageJob>& job) {
@@ -76,7 +76,15 @@ void RemoteImageLoader::cancel(const std::shared_ptr<RemoteImageJob>& job) {
     }
 }
 
+void RemoteImageLoader::schedulePump() {
+    if (m_pumpScheduled)
+        return;
+    m_pumpScheduled = true;
+    QMetaObject::invokeMethod(this, &RemoteImageLoader::pump, Qt::QueuedConnection);
+}
+
 void RemoteImageLoader::pump() {
+    m_pumpScheduled = false;
     while (!m_waiting.empty() && int(m_inFlight.size()) < maxInFlight) {
         std::shared_ptr<RemoteImageJob> job = std::move(m_waiting.front());
         m_waiting.pop_front();
@@ -132,7 +140,7 @@ void RemoteImageLoader::finished(QNetworkReply* reply) {
             job->finish(job->isCancelled() ? QImage() : decode(bytes, job->requestedSize()));
         });
     }
-    pump();
+    schedulePump();
 }
 
 QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize) {

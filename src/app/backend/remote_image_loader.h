@@ -55,6 +55,9 @@ private:
         bool fromCache = false;
     };
 
+    /// Starts the next jobs once the events already queued (cancellations, more requests) are
+    /// in: a slot that frees up then goes to an image still wanted.
+    void schedulePump();
     void pump();
     /// From the disk cache when it holds the image, however old; from the server otherwise.
     void start(std::shared_ptr<RemoteImageJob> job, bool mayUseCache = true);
@@ -64,6 +67,7 @@ private:
     std::shared_ptr<RemoteImageLoaderHandle> m_handle;
     std::deque<std::shared_ptr<RemoteImageJob>> m_waiting;
     std::unordered_map<QNetworkReply*, Download> m_inFlight;
+    bool m_pumpScheduled = false;
 };
 
 } // namespace kevora

@@ -6,8 +6,10 @@ import Kevora
 // request runs, the failure's sentence in red in place of the content, a centred muted text when
 // there is nothing to show, and otherwise the content (its default children).
 //
-// Keys the content leaves alone: Up (from its first row) goes back to the search field, and
-// typed text starts a search there.
+// With `list` set (the ListView or GridView it holds), each new set of rows (a new search, the
+// list arriving) starts with the first row current, so Enter opens it at once. Keys the list
+// leaves alone: Up (from its first row) goes back to the search field, and typed text starts a
+// search there.
 FocusScope {
     id: view
 
@@ -18,11 +20,26 @@ FocusScope {
     property string failureText: request ? request.errorText : ""
     property color failureColor: KevoraTheme.errorText
     property SearchField searchField: null
+    property Item list: null
     default property alias content: holder.data
 
     readonly property bool loading: request !== null && request.state === ScreenRequest.Loading
     readonly property bool failed: request !== null && request.state === ScreenRequest.Failed
     readonly property bool showsContent: !loading && !failed && !empty
+
+    function _firstRowCurrent() {
+        if (list)
+            list.currentIndex = list.count > 0 ? 0 : -1;
+    }
+
+    Connections {
+        target: view.list ? view.list.model : null
+        ignoreUnknownSignals: true
+        // After the view has taken in the new rows.
+        function onModelReset() {
+            Qt.callLater(view._firstRowCurrent);
+        }
+    }
 
     Keys.onUpPressed: event => {
         if (searchField) {

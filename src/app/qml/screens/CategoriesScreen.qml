@@ -52,6 +52,7 @@ CatalogueScreen {
         empty: source.model.count === 0
         emptyText: qsTr("No categories found")
         searchField: search
+        list: grid
 
         GridView {
             id: grid
@@ -80,8 +81,6 @@ CatalogueScreen {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
-            // A new search starts from the first entry.
-            onCountChanged: currentIndex = count > 0 ? 0 : -1
             Keys.onReturnPressed: screen._open(currentIndex)
             Keys.onEnterPressed: screen._open(currentIndex)
 
