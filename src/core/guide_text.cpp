@@ -51,13 +51,27 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     return bytes;
 }
 
-std::string decodeGuideText(std::string_view text) {
-    if (text.empty())
-        return {};
+std::optional<std::string> decodeBase64Text(std::string_view text) {
     std::optional<std::string> bytes = decodeBase64(text);
     if (!bytes || !simdjson::validate_utf8(bytes->data(), bytes->size()))
-        return std::string(text);
-    return std::move(*bytes);
+        return std::nullopt;
+    return bytes;
+}
+
+std::vector<std::string> decodeGuideTexts(std::vector<std::string> texts) {
+    std::vector<std::string> decoded;
+    decoded.reserve(texts.size());
+    for (const std::string& text : texts) {
+        if (text.empty()) {
+            decoded.emplace_back();
+            continue;
+        }
+        std::optional<std::string> plain = decodeBase64Text(text);
+        if (!plain)
+            return texts;
+        decoded.push_back(std::move(*plain));
+    }
+    return decoded;
 }
 
 } // namespace kevora
