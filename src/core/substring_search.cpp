@@ -14,11 +14,6 @@ const char* findByte(const char* first, const char* last, char byte) {
     return static_cast<const char*>(std::memchr(first, byte, std::size_t(last - first)));
 }
 
-// Tests one place whose first and last byte are known to match.
-bool matchesAt(const char* place, std::string_view needle) {
-    return std::memcmp(place + 1, needle.data() + 1, needle.size() - 2) == 0;
-}
-
 } // namespace
 
 const char* findSubstring(const char* first, const char* last, std::string_view needle) {
@@ -27,35 +22,42 @@ const char* findSubstring(const char* first, const char* last, std::string_view 
         return nullptr;
     if (length == 1)
         return findByte(first, last, needle.front());
-    const char head = needle.front();
-    const char tail = needle.back();
+    // Two bytes of the needle sift the places. The last byte and, in front, the first one; but a
+    // needle that starts with the lead byte of a character (0xC0 and up) sifts by the byte after
+    // it, since a lead byte names a whole script and follows in almost every letter of it.
+    const std::size_t front = static_cast<unsigned char>(needle[0]) >= 0xC0 && length > 2 ? 1 : 0;
+    const std::size_t back = length - 1;
+    const char frontByte = needle[front];
+    const char backByte = needle[back];
+    const auto matchesAt = [&](const char* place) {
+        return std::memcmp(place, needle.data(), length) == 0;
+    };
     // Places from `first` up to, not including, `stop` leave room for the whole needle.
     const char* const stop = last - length + 1;
     const char* place = first;
 #if defined(__SSE2__)
-    const __m128i heads = _mm_set1_epi8(head);
-    const __m128i tails = _mm_set1_epi8(tail);
+    const __m128i fronts = _mm_set1_epi8(frontByte);
+    const __m128i backs = _mm_set1_epi8(backByte);
     for (; stop - place >= 16; place += 16) {
-        const __m128i atHead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place));
-        const __m128i atTail =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + length - 1));
+        const __m128i atFront = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + front));
+        const __m128i atBack = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + back));
         unsigned candidates = unsigned(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(atHead, heads), _mm_cmpeq_epi8(atTail, tails))));
+            _mm_and_si128(_mm_cmpeq_epi8(atFront, fronts), _mm_cmpeq_epi8(atBack, backs))));
         while (candidates != 0) {
             const char* candidate = place + __builtin_ctz(candidates);
-            if (matchesAt(candidate, needle))
+            if (matchesAt(candidate))
                 return candidate;
             candidates &= candidates - 1;
         }
     }
 #endif
-    while (place < stop) {
-        place = findByte(place, stop, head);
+    for (; place < stop; ++place) {
+        place = findByte(place + front, stop + front, frontByte);
         if (!place)
             return nullptr;
-        if (place[length - 1] == tail && matchesAt(place, needle))
+        place -= front;
+        if (place[back] == backByte && matchesAt(place))
             return place;
-        ++place;
     }
     return nullptr;
 }
