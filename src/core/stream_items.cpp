@@ -39,37 +39,6 @@ std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
 
 } // namespace
 
-// --- SharedTexts, InternIndex ---
-
-std::uint32_t SharedTexts::add(std::string_view text) {
-    if (size() >= std::numeric_limits<std::uint32_t>::max() - 1)
-        throw std::length_error("Too many distinct texts in one list.");
-    m_bytes.append(text.data(), text.size());
-    m_ends.push_back(checkedOffset(m_bytes.size()));
-    return std::uint32_t(size() - 1);
-}
-
-void SharedTexts::shrinkToFit() {
-    m_bytes.shrinkToFit();
-    m_ends.shrinkToFit();
-}
-
-void InternIndex::rehash(std::size_t slotCount) {
-    PodBuffer<Slot> slots;
-    std::fill_n(slots.extend(slotCount), slotCount, Slot{0, 0});
-    const std::size_t mask = slotCount - 1;
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot slot = m_slots[i];
-        if (slot.indexPlusOne == 0)
-            continue;
-        std::size_t at = slot.hash & mask;
-        while (slots[at].indexPlusOne != 0)
-            at = (at + 1) & mask;
-        slots[at] = slot;
-    }
-    m_slots = std::move(slots);
-}
-
 // --- StreamItems ---
 
 StreamItem StreamItems::operator[](std::size_t index) const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/intern_index.h"
 #include "core/models.h"
 #include "core/pod_buffer.h"
 #include "core/search_key.h"
+#include "core/shared_texts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,59 +26,6 @@ struct StreamItemView {
     std::string_view categoryId;
     std::string_view type;
     std::optional<std::string_view> containerExtension;
-};
-
-/// Distinct short texts (category ids, types, extensions) one after another, each stored once.
-class SharedTexts {
-public:
-    std::size_t size() const { return m_ends.size(); }
-    std::string_view text(std::uint32_t index) const {
-        const std::uint32_t begin = index == 0 ? 0 : m_ends[index - 1];
-        return {m_bytes.data() + begin, m_ends[index] - begin};
-    }
-    /// Adds `text` at the end and gives its index.
-    std::uint32_t add(std::string_view text);
-    void shrinkToFit();
-    std::size_t heapBytes() const { return m_bytes.heapBytes() + m_ends.heapBytes(); }
-
-private:
-    PodBuffer<char> m_bytes;
-    PodBuffer<std::uint32_t> m_ends;
-};
-
-/// Finds values that are kept elsewhere by their hash and an equality test: open addressing
-/// over (hash, index) pairs. Only needed while a list is built.
-class InternIndex {
-public:
-    /// The index of the value with `hash` for which `isHeld(index)` is true; when there is none,
-    /// `add()` stores the value and gives its index, which is recorded.
-    template <typename IsHeld, typename Add>
-    std::uint32_t intern(std::uint32_t hash, IsHeld&& isHeld, Add&& add) {
-        if (m_slots.size() < 2 * (m_count + 1))
-            rehash(m_slots.empty() ? 64 : m_slots.size() * 2);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = m_slots[at];
-            if (slot.indexPlusOne == 0) {
-                const std::uint32_t index = add();
-                slot = {hash, index + 1};
-                ++m_count;
-                return index;
-            }
-            if (slot.hash == hash && isHeld(slot.indexPlusOne - 1))
-                return slot.indexPlusOne - 1;
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t indexPlusOne; ///< 0: a free slot
-    };
-    void rehash(std::size_t slotCount);
-
-    PodBuffer<Slot> m_slots;
-    std::size_t m_count = 0;
 };
 
 /// The items of one list, in the order given, with the search key of every name made once when
