@@ -11,7 +11,8 @@ namespace kevora {
 /// with "=" to a multiple of four, nothing else) into bytes; none if `text` is not such Base64.
 std::optional<std::string> decodeBase64(std::string_view text);
 
-/// The text that `text` is the Base64 of; none when it is not Base64 or its bytes are not UTF-8.
+/// The text that `text` is the Base64 of; none when it is not Base64, or its bytes are not UTF-8
+/// or hold control characters other than tab and line breaks.
 std::optional<std::string> decodeBase64Text(std::string_view text);
 
 /// The titles and descriptions of one guide answer as they are shown. A panel sends all of them

@@ -124,6 +124,12 @@ void TestGuideDecoding::base64DecidedPerAnswer_data() {
         << R"([{"title":"Kids"},{"title":"Film"},{"title":"News at six"}])"_ba
         << QStringList{u"Kids"_s, u"Film"_s, u"News at six"_s}
         << QStringList{QString(), QString(), QString()};
+    // Alone, "Film" is valid Base64 of valid UTF-8, but of a control character and ")f".
+    QTest::newRow("one plain four-letter title alone")
+        << R"([{"title":"Film"}])"_ba << QStringList{u"Film"_s} << QStringList{QString()};
+    QTest::newRow("Base64 of text with line breaks")
+        << R"([{"title":"T25lCnR3bw==","description":"QQlC"}])"_ba << QStringList{u"One\ntwo"_s}
+        << QStringList{u"A\tB"_s};
     QTest::newRow("one plain description among Base64")
         << R"([{"title":"TmV3cw==","description":"QSBkYXk="},)"
            R"({"title":"U3BvcnQ=","description":"Live from the stadium"}])"_ba
