@@ -21,9 +21,9 @@ QtObject {
         categories: Qt.resolvedUrl("screens/CategoriesScreen.qml"),
         liveChannels: "",
         guide: "",
-        movies: "",
-        series: "",
-        seriesDetails: "",
+        movies: Qt.resolvedUrl("screens/MoviesScreen.qml"),
+        series: Qt.resolvedUrl("screens/SeriesScreen.qml"),
+        seriesDetails: Qt.resolvedUrl("screens/SeriesDetailsScreen.qml"),
         favourites: "",
         recent: "",
         player: Qt.resolvedUrl("screens/PlayerScreen.qml")

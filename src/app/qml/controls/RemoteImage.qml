@@ -19,6 +19,9 @@ Item {
     property alias fillMode: picture.fillMode
     // Rounded corners (drawn on the hardware scene graph only).
     property real radius: 0
+    // The size to decode at: the size shown unless set (a dimension of 0 follows the other, so
+    // the picture keeps its own aspect ratio).
+    property size decodeSize: Qt.size(Math.ceil(width), Math.ceil(height))
 
     readonly property url address: RemoteImages.address(url)
     readonly property bool loaded: picture.status === Image.Ready && picture.implicitWidth > 0
@@ -35,7 +38,7 @@ Item {
         anchors.fill: parent
         // Asked for only once the size it is shown at is known, and decoded at that size.
         source: control.width > 0 || control.height > 0 ? control.address : ""
-        sourceSize: Qt.size(Math.ceil(control.width), Math.ceil(control.height))
+        sourceSize: control.decodeSize
         asynchronous: true
         fillMode: Image.PreserveAspectFit
         smooth: true
