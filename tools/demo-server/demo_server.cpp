@@ -160,7 +160,8 @@ const QByteArray& DemoServer::cachedList(DemoSection section,
 HttpResponse DemoServer::artwork(ArtworkRef ref) {
     const QString key = artworkPath(ref);
     if (const QByteArray* cached = m_pictures.object(key)) {
-        HttpResponse response = HttpResponse::withBody(*cached, "image/png");
+        HttpResponse response =
+            HttpResponse::withBody(*cached, ArtworkPainter::mediaType(ref.kind));
         response.headers.append(test::HttpHeader("Cache-Control", "max-age=86400"));
         return response;
     }
@@ -195,10 +196,10 @@ HttpResponse DemoServer::artwork(ArtworkRef ref) {
     }
     if (title.isEmpty())
         return error(404, false);
-    auto* png = new QByteArray(ArtworkPainter::png(ref.kind, title, caption, ref.id));
-    HttpResponse response = HttpResponse::withBody(*png, "image/png");
+    auto* picture = new QByteArray(ArtworkPainter::encoded(ref.kind, title, caption, ref.id));
+    HttpResponse response = HttpResponse::withBody(*picture, ArtworkPainter::mediaType(ref.kind));
     response.headers.append(test::HttpHeader("Cache-Control", "max-age=86400"));
-    m_pictures.insert(key, png, int(png->size()));
+    m_pictures.insert(key, picture, int(picture->size()));
     return response;
 }
 
