@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using kevora::test::HttpRequest;
@@ -82,9 +83,12 @@ HttpResponse DemoServer::handle(const HttpRequest& request) {
         response = HttpResponse::withStatus(405);
     else if (request.path == "/player_api.php")
         response = playerApi(request);
-    else if (const std::optional<ArtworkRef> ref = parseArtworkPath(request.path))
+    else if (const std::optional<ArtworkRef> ref = parseArtworkPath(request.path)) {
+        // A picture's path carries no credentials.
+        if (m_options.logPictures)
+            std::fprintf(stderr, "picture %s\n", request.path.constData());
         response = artwork(*ref);
-    else if (const std::optional<StreamPath> path = parseStreamPath(request.path))
+    } else if (const std::optional<StreamPath> path = parseStreamPath(request.path))
         response = stream(request, *path);
     else
         response = error(404, false);

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,28 @@ QSize coveringSize(QSize picture, QSize requested) {
         return std::max(1, int(std::ceil(length * scale - 1e-6)));
     };
     return QSize(side(picture.width()), side(picture.height()));
+}
+
+/// The middle of the picture in the shape of `shape`, as large as the picture allows, with its
+/// corners rounded (anti-aliased) and transparent outside them.
+QImage roundedCrop(const QImage& picture, QSize shape, double cornerFraction) {
+    const QSize cropped = shape.scaled(picture.size(), Qt::KeepAspectRatio);
+    if (cropped.isEmpty())
+        return picture;
+    const QRect middle(
+        QPoint((picture.width() - cropped.width()) / 2, (picture.height() - cropped.height()) / 2),
+        cropped);
+    QImage rounded(cropped, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(picture.copy(middle)));
+    const double radius = cornerFraction * cropped.width();
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(cropped)), radius, radius);
+    painter.end();
+    return rounded;
 }
 
 } // namespace
@@ -137,13 +160,16 @@ void RemoteImageLoader::finished(QNetworkReply* reply) {
         job->finish({});
     } else {
         QThreadPool::globalInstance()->start([job, bytes = reply->readAll()] {
-            job->finish(job->isCancelled() ? QImage() : decode(bytes, job->requestedSize()));
+            job->finish(job->isCancelled()
+                            ? QImage()
+                            : decode(bytes, job->requestedSize(), job->cornerFraction()));
         });
     }
     schedulePump();
 }
 
-QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize) {
+QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize,
+                                 double cornerFraction) {
     if (!isWholeImage(bytes))
         return {};
     QBuffer buffer;
@@ -158,7 +184,11 @@ QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize) {
     const QSize scaled = coveringSize(picture, requestedSize);
     if (scaled != picture)
         reader.setScaledSize(scaled);
-    return reader.read();
+    const QImage image = reader.read();
+    if (image.isNull() || !(cornerFraction > 0) || requestedSize.width() <= 0 ||
+        requestedSize.height() <= 0)
+        return image;
+    return roundedCrop(image, requestedSize, cornerFraction);
 }
 
 } // namespace kevora

@@ -46,8 +46,10 @@ public:
     void cancel(const std::shared_ptr<RemoteImageJob>& job);
 
     /// Decodes an image, scaled down (never up) to cover `requestedSize` with its own aspect
-    /// ratio; a null image when the bytes are no image or too large.
-    static QImage decode(const QByteArray& bytes, QSize requestedSize);
+    /// ratio; a null image when the bytes are no image or too large. With a `cornerFraction`
+    /// above 0 and both requested dimensions given, the picture is then cropped (centred) to the
+    /// requested shape and its corners rounded with that radius over its width.
+    static QImage decode(const QByteArray& bytes, QSize requestedSize, double cornerFraction = 0);
 
 private:
     struct Download {

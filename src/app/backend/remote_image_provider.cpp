@@ -58,8 +58,10 @@ QQuickImageResponse* RemoteImageProvider::requestImageResponse(const QString& id
     auto* response = new RemoteImageResponse;
     // A refused address still goes through the loader, so that it finishes like any failure:
     // later, on another thread, with nothing read.
-    response->m_job = std::make_shared<RemoteImageJob>(
-        RemoteImages::remoteUrlOf(id).value_or(QUrl()), requestedSize, response);
+    const std::optional<RemoteImages::Request> request = RemoteImages::requestOf(id);
+    response->m_job =
+        std::make_shared<RemoteImageJob>(request ? request->url : QUrl(), requestedSize, response,
+                                         request ? request->cornerFraction : 0);
     response->m_loader = m_loader;
     m_loader->post(response->m_job);
     return response;

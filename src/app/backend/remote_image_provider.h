@@ -20,14 +20,19 @@ class RemoteImageResponse;
 class RemoteImageJob {
 public:
     /// `url` is empty when the address was refused: the job then fails without any request.
-    RemoteImageJob(QUrl url, QSize requestedSize, RemoteImageResponse* response)
+    RemoteImageJob(QUrl url, QSize requestedSize, RemoteImageResponse* response,
+                   double cornerFraction = 0)
         : m_url(std::move(url))
         , m_requestedSize(requestedSize)
+        , m_cornerFraction(cornerFraction)
         , m_response(response) {}
 
     const QUrl& url() const { return m_url; }
     /// The size the image is shown at, in device pixels; a dimension of 0 or less is free.
     QSize requestedSize() const { return m_requestedSize; }
+    /// Above 0: the picture is cropped to the requested shape and its corners rounded (radius
+    /// over width).
+    double cornerFraction() const { return m_cornerFraction; }
 
     /// Set when the Image no longer wants the image (it scrolled out of view, its item went).
     bool isCancelled() const { return m_cancelled.load(std::memory_order_acquire); }
@@ -40,6 +45,7 @@ public:
 private:
     QUrl m_url;
     QSize m_requestedSize;
+    double m_cornerFraction = 0;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_finished{false};
     RemoteImageResponse* m_response;

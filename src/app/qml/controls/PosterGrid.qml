@@ -40,6 +40,9 @@ FocusScope {
         clip: true
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
+        // Tiles, and so poster requests, only for what is in view; a tile that leaves goes back
+        // to a pool and comes again with the next entry.
+        cacheBuffer: 0
         reuseItems: true
         ScrollBar.vertical: scrollBar
 
@@ -50,9 +53,13 @@ FocusScope {
             objectName: "posterTile"
             required property int index
             required property var model
+            // The tile itself, not only the gap after it, is in the viewport: its poster is
+            // asked for from then on, and given up once it has scrolled out.
+            readonly property bool inView: y + height > grid.contentY
+                                           && y < grid.contentY + grid.height
 
             name: model.name
-            poster: model.icon
+            poster: inView ? model.icon : ""
 
             width: control.tileWidth
             height: control.tileHeight
