@@ -77,19 +77,23 @@ RemoteImageLoader::~RemoteImageLoader() {
     }
     for (const auto& job : m_waiting)
         job->finish({});
+    for (const auto& job : m_arrived)
+        job->finish({});
 }
 
 void RemoteImageLoader::enqueue(std::shared_ptr<RemoteImageJob> job) {
-    m_waiting.push_back(std::move(job));
+    m_arrived.push_back(std::move(job));
     schedulePump();
 }
 
 void RemoteImageLoader::cancel(const std::shared_ptr<RemoteImageJob>& job) {
-    const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), job);
-    if (waiting != m_waiting.end()) {
-        m_waiting.erase(waiting);
-        job->finish({});
-        return;
+    for (auto* queue : {&m_arrived, &m_waiting}) {
+        const auto waiting = std::find(queue->begin(), queue->end(), job);
+        if (waiting != queue->end()) {
+            queue->erase(waiting);
+            job->finish({});
+            return;
+        }
     }
     for (const auto& [reply, download] : m_inFlight) {
         if (download.job == job) {
@@ -108,6 +112,9 @@ void RemoteImageLoader::schedulePump() {
 
 void RemoteImageLoader::pump() {
     m_pumpScheduled = false;
+    m_waiting.insert(m_waiting.begin(), std::make_move_iterator(m_arrived.begin()),
+                     std::make_move_iterator(m_arrived.end()));
+    m_arrived.clear();
     while (!m_waiting.empty() && int(m_inFlight.size()) < maxInFlight) {
         std::shared_ptr<RemoteImageJob> job = std::move(m_waiting.front());
         m_waiting.pop_front();

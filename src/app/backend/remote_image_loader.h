@@ -18,9 +18,11 @@ class RemoteImageLoaderHandle;
 
 /// Fetches the images the provider asks for, on the engine's thread, through the engine's
 /// network access manager (and so its disk cache), a few at a time; decodes them off that thread
-/// at the size shown. Jobs wait in one queue in the order asked; a job cancelled while it waits
-/// is dropped without a request, one cancelled in flight is aborted. pump() is the one place that
-/// picks the next job, should some jobs ever need to go first.
+/// at the size shown. A job cancelled while it waits is dropped without a request, one cancelled
+/// in flight is aborted. pump() picks the next job: the newest batch first (the images asked for
+/// since it last ran, in the order asked), then those that waited longer. While a grid scrolls,
+/// the tiles that just came into view are served before older ones, which are the likeliest to
+/// have left already, their cancellation still on its way.
 class RemoteImageLoader : public QObject {
 public:
     /// At most this many downloads at once: the connections one host gets.
@@ -67,6 +69,9 @@ private:
 
     QPointer<QNetworkAccessManager> m_network;
     std::shared_ptr<RemoteImageLoaderHandle> m_handle;
+    /// Asked for since pump() last ran, in the order asked.
+    std::deque<std::shared_ptr<RemoteImageJob>> m_arrived;
+    /// In the order they will be started.
     std::deque<std::shared_ptr<RemoteImageJob>> m_waiting;
     std::unordered_map<QNetworkReply*, Download> m_inFlight;
     bool m_pumpScheduled = false;
