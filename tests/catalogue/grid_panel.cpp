@@ -153,6 +153,15 @@ void standIn(AppWindow& app, const QString& route, const QString& file) {
     routes->setProperty("screens", screens);
 }
 
+void openRoute(AppWindow& app, const QString& route, const QString& properties) {
+    QVERIFY(app.waitForScreen(u"homeScreen"_s));
+    QQuickItem* home = app.currentScreen();
+    QQmlExpression open(qmlContext(home), home,
+                        u"Routes.open(screen, \""_s + route + u"\", "_s + properties + u')');
+    open.evaluate();
+    QVERIFY2(!open.hasError(), qPrintable(open.error().toString()));
+}
+
 void pop(AppWindow& app) {
     QQmlExpression pop(qmlContext(app.navigation()), app.navigation(), u"pop()"_s);
     pop.evaluate();
@@ -162,6 +171,11 @@ void pop(AppWindow& app) {
 void typeKeys(AppWindow& app, const QString& text) {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, &app.view(), Qt::Key_unknown, QString(character), {});
+}
+
+QQuickItem* onScreen(AppWindow& app, const QString& objectName) {
+    QQuickItem* screen = app.currentScreen();
+    return screen == nullptr ? nullptr : screen->findChild<QQuickItem*>(objectName);
 }
 
 QList<QQuickItem*> shownTiles(AppWindow& app) {
