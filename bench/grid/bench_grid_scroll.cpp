@@ -228,10 +228,9 @@ class DemoServerProcess {
 public:
     bool start() {
         m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        // The test streams are made once, beside the benchmark, whatever the home folder is.
+        // The test streams are made once in the build folder, whatever the home folder is.
         m_process.setArguments({u"--items"_s, QString::number(kItems), u"--log-pictures"_s,
-                                u"--cache"_s,
-                                QCoreApplication::applicationDirPath() + u"/demo-streams"_s});
+                                u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)});
         QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] {
             m_pending += m_process.readAllStandardError();
             qsizetype end;

@@ -26,9 +26,13 @@ CatalogueScreen {
         _sheet.open();
     }
 
+    // After an action: the sheet goes at once, so that its fading shade takes no tap meant for
+    // what comes next.
     function _closeSheet() {
-        if (_sheet)
-            _sheet.close();
+        if (!_sheet)
+            return;
+        _sheet.exit = null;
+        _sheet.close();
     }
 
     StreamListSource {
