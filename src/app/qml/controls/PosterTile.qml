@@ -29,9 +29,12 @@ T.AbstractButton {
         width: tile.width
         height: Math.max(0, tile.height - 8 - caption.height)
         radius: tile.cornerRadius
-        color: KevoraTheme.surface
+        // A loaded poster covers the whole area, its corners rounded alike: the ground under it
+        // would only cost drawing time.
+        color: poster.loaded ? "transparent" : KevoraTheme.surface
 
         RemoteImage {
+            id: poster
             objectName: "poster"
             anchors.fill: parent
             url: tile.poster
