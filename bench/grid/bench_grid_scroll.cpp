@@ -352,8 +352,23 @@ GridRun scrollMovies(DemoServerProcess& server) {
     QQuickItem* grid = screen->findChild<QQuickItem*>(u"posterGridView"_s);
     QTest::mouseMove(&app.view(), QPoint(1, 1));
     Coverage coverage;
-    // The first screenful settles before the clock starts.
-    waitUntil([] { return false; }, 1500);
+    // The first screenful settles (every poster in view shown) before the clock starts.
+    const auto settled = [grid] {
+        const auto content = grid->property("contentItem").value<QQuickItem*>();
+        int shown = 0;
+        for (QQuickItem* tile : content->childItems()) {
+            if (!tile->isVisible() || !tile->property("inView").toBool())
+                continue;
+            QQuickItem* poster = tile->findChild<QQuickItem*>(u"poster"_s);
+            if (poster == nullptr || !poster->property("loaded").toBool())
+                return false;
+            ++shown;
+        }
+        return shown > 0;
+    };
+    if (!waitUntil(settled, 20000))
+        qFatal("the first posters did not arrive");
+    waitUntil([] { return false; }, 500);
     coverage.look(grid);
 
     SteadyScroll scroll(&app.view(), grid);

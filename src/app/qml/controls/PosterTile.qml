@@ -73,6 +73,9 @@ T.AbstractButton {
 
     Ripple {
         anchors.fill: parent
+        // Its rounded clip costs drawing time in every frame it exists in the scene: it is there
+        // only while the pointer is on the tile or presses it.
+        visible: tile.hovered || tile.pressed
         clipRadius: tile.cornerRadius
         pressed: tile.pressed
         anchor: tile
