@@ -187,10 +187,6 @@ private:
         frame.sync = m_syncAt >= 0 ? m_syncedAt - m_syncAt : 0;
         frame.render = m_syncAt >= 0 ? at - m_syncedAt : frame.total;
         m_figures.frames.append(frame);
-        if (frame.total > 40)
-            std::printf("DEBUG slow frame %d: total %.1f ours %.1f sync %.1f render %.1f\n",
-                        int(m_figures.frames.size()), frame.total, frame.ours, frame.sync,
-                        frame.render);
         if (afterFrame)
             afterFrame();
         --m_left;
@@ -391,24 +387,19 @@ GridRun scrollMovies(DemoServerProcess& server) {
     // Requests already on their way reach the log.
     waitUntil([] { return false; }, 1500);
 
-    QSet<int> requested;
-    for (qint64 id : server.posterIds())
-        requested.insert(rowOfId.value(id, -1));
     result.requested = int(server.posterIds().size());
     result.drawn = int(coverage.drawn.size());
-    int shown = 0;
-    for (int row : requested) {
-        result.wasted += coverage.drawn.contains(row) ? 0 : 1;
-        if (!coverage.drawn.contains(row) && shown++ < 30)
-            std::printf(
-                "DEBUG wasted row %d drawn-1 %d drawn+1 %d drawn-6 %d drawn+6 %d\n", row,
-                int(coverage.drawn.contains(row - 1)), int(coverage.drawn.contains(row + 1)),
-                int(coverage.drawn.contains(row - 6)), int(coverage.drawn.contains(row + 6)));
-    }
+    for (qint64 id : server.posterIds())
+        result.wasted += coverage.drawn.contains(rowOfId.value(id, -1)) ? 0 : 1;
     return result;
 }
 
-Figures scrollPlainGrid(double flingStep, double sweepStep) {
+struct PlainRun {
+    Figures still;
+    Figures scrolled; ///< fling and sweep
+};
+
+PlainRun scrollPlainGrid(double flingStep, double sweepStep) {
     QQuickView view;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(kWindow);
@@ -418,10 +409,11 @@ Figures scrollPlainGrid(double flingStep, double sweepStep) {
     waitUntil([] { return false; }, 500);
     QQuickItem* grid = view.rootObject()->findChild<QQuickItem*>(u"plainGridView"_s);
     SteadyScroll scroll(&view, grid);
-    scroll.run(0, 120).print("still (120 frames)");
-    Figures all = scroll.run(flingStep, kFlingFrames);
-    all.frames += scroll.run(sweepStep, -1).frames;
-    return all;
+    PlainRun result;
+    result.still = scroll.run(0, 120);
+    result.scrolled = scroll.run(flingStep, kFlingFrames);
+    result.scrolled.frames += scroll.run(sweepStep, -1).frames;
+    return result;
 }
 
 } // namespace
@@ -465,15 +457,20 @@ int main(int argc, char* argv[]) {
                 ours.requested, ours.wasted);
 
     std::printf("Plain grid (reference):\n");
-    const Figures plain = scrollPlainGrid(kFlingPxPerSecond / 60.0, ours.sweepStep);
-    plain.print("fling + sweep");
+    const PlainRun plain = scrollPlainGrid(kFlingPxPerSecond / 60.0, ours.sweepStep);
+    plain.still.print("still (120 frames)");
+    plain.scrolled.print("fling + sweep");
 
     const QList<double> frames = all.of(&Frame::total);
-    const QList<double> reference = plain.of(&Frame::total);
+    const double stillOurs = percentile(ours.still.of(&Frame::total), 0.5);
+    const double stillPlain = percentile(plain.still.of(&Frame::total), 0.5);
     std::printf("RESULT items=%d frame_median_ms=%.2f frame_p99_ms=%.2f frame_max_ms=%.2f "
-                "wasted_requests=%d plain_p99_ms=%.2f vs_plain_median=%.2f\n",
+                "wasted_requests=%d fling_p99_ms=%.2f ours_ui_p99_ms=%.2f still_ms=%.2f "
+                "plain_still_ms=%.2f plain_p99_ms=%.2f vs_plain_median=%.2f\n",
                 kItems, percentile(frames, 0.5), percentile(frames, 0.99), percentile(frames, 1.0),
-                ours.wasted, percentile(reference, 0.99),
-                percentile(frames, 0.5) / percentile(reference, 0.5));
+                ours.wasted, percentile(ours.fling.of(&Frame::total), 0.99),
+                percentile(all.of(&Frame::ours), 0.99), stillOurs, stillPlain,
+                percentile(plain.scrolled.of(&Frame::total), 0.99),
+                percentile(frames, 0.5) / percentile(plain.scrolled.of(&Frame::total), 0.5));
     return 0;
 }
