@@ -179,6 +179,8 @@ private Q_SLOTS:
     void playTheChannelAndTheMovie() {
         QQuickItem* list = m_app->find(u"favouritesList"_s);
         QTRY_VERIFY(list->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         m_app->pressKey(Qt::Key_Return);
         watch(QString::fromStdString(m_channel.name), u"player_channel"_s, u"favouritesScreen"_s);
         QTRY_VERIFY(list->hasActiveFocus());
@@ -199,6 +201,8 @@ private Q_SLOTS:
     void replayTheChannelWithoutReordering() {
         QQuickItem* list = m_app->find(u"recentList"_s);
         QTRY_VERIFY(list->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         m_app->pressKey(Qt::Key_Down);
         m_app->pressKey(Qt::Key_Return);
         watch(QString::fromStdString(m_channel.name), u"player_replay"_s, u"recentScreen"_s);
@@ -214,6 +218,8 @@ private Q_SLOTS:
         openFromHome(u"favouritesTile"_s, u"favouritesScreen"_s);
         QTRY_COMPARE(titles(u"favouritesList"_s).size(), 3);
         QTRY_VERIFY(m_app->find(u"favouritesList"_s)->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         m_app->pressKey(Qt::Key_Delete);
         QTRY_COMPARE(titles(u"favouritesList"_s),
                      (QStringList{QString::fromStdString(m_movie.name),

@@ -356,6 +356,8 @@ private Q_SLOTS:
         standIn(app, u"player"_s);
         QTRY_COMPARE(titles(app, u"favouritesList"_s),
                      (QStringList{u"Elsewhere TV"_s, u"Old Film"_s}));
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"standInScreen"_s));
@@ -374,6 +376,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(app, u"favouritesList"_s).size(), 3);
         QQuickItem* list = app.find(u"favouritesList"_s);
         QTRY_VERIFY(list->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         QCOMPARE(list->property("currentIndex").toInt(), 0);
         // Arrows move, Enter plays.
         app.pressKey(Qt::Key_Down);
@@ -538,6 +542,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rows(app, u"recentList"_s).size(), 2);
         QQuickItem* list = app.find(u"recentList"_s);
         QTRY_VERIFY(list->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Enter);
         QVERIFY(app.waitForScreen(u"standInScreen"_s));

@@ -109,6 +109,8 @@ private Q_SLOTS:
         });
         open(app, u"favouritesTile"_s, u"favouritesScreen"_s);
         QTRY_VERIFY(app.find(u"favouritesList"_s)->property("count").toInt() == 6);
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
         // The keyboard's place shows on the second row.
         app.pressKey(Qt::Key_Down);
         const QImage image = grab(app.view());
