@@ -203,6 +203,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     AppWindow app;
+    // The player screen is opened from a screen, so the account flow must have handed over.
+    if (!app.waitForScreen(u"loginScreen"_s)) {
+        std::fprintf(stderr, "the app never showed its sign-in screen\n");
+        return 1;
+    }
     std::printf("player screen: from pushing it on the app's navigation stack to its video surface "
                 "having drawn the first video frame into its framebuffer (on the render thread, "
                 "before the window shows it); then back, and the next zap once its core is at "
