@@ -22,7 +22,7 @@ class CatalogueActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kevora::AccountValue account READ account WRITE setAccount NOTIFY accountChanged)
-    /// Whether the screen that owns these actions is still open; the screen binds it.
+    /// Whether the screen that owns these actions is still on its stack; the screen binds it.
     Q_PROPERTY(bool screenOpen READ isScreenOpen WRITE setScreenOpen NOTIFY screenOpenChanged)
     /// True while an action waits for its write.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)

@@ -24,8 +24,8 @@ QtObject {
         movies: Qt.resolvedUrl("screens/MoviesScreen.qml"),
         series: Qt.resolvedUrl("screens/SeriesScreen.qml"),
         seriesDetails: Qt.resolvedUrl("screens/SeriesDetailsScreen.qml"),
-        favourites: "",
-        recent: "",
+        favourites: Qt.resolvedUrl("screens/FavoritesScreen.qml"),
+        recent: Qt.resolvedUrl("screens/RecentScreen.qml"),
         player: Qt.resolvedUrl("screens/PlayerScreen.qml")
     })
 

@@ -48,7 +48,7 @@ CatalogueScreen {
         id: actions
         objectName: "movieActions"
         account: screen.account
-        screenOpen: screen.StackView.status === StackView.Active
+        screenOpen: screen.shown
         onPlayerReady: (title, url) => {
             screen._closeSheet();
             Routes.open(screen, "player", { title: title, url: url });

@@ -30,7 +30,7 @@ CatalogueScreen {
         id: actions
         objectName: "episodeActions"
         account: screen.account
-        screenOpen: screen.StackView.status === StackView.Active
+        screenOpen: screen.shown
         onPlayerReady: (title, url) => Routes.open(screen, "player", { title: title, url: url })
     }
 
