@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KevoraPlugin)
@@ -226,11 +227,12 @@ private Q_SLOTS:
                 GridScene::box(GridScene::part(tiles[i], "posterArea")).center();
             QVERIFY(offCentre.manhattanLength() <= 1);
         }
-        // The poster area: rounded 16 on the dark ground, the title 8 below it.
-        QQuickItem* area = GridScene::part(tiles[0], "posterArea");
+        // The poster area: rounded 16 on the dark ground (which a loaded poster covers), the
+        // title 8 below it.
+        QQuickItem* area = GridScene::part(tiles[1], "posterArea");
         QCOMPARE(area->property("radius").toReal(), 16.0);
         QCOMPARE(area->property("color").value<QColor>(), QColor(0x0A, 0x18, 0x3A));
-        QCOMPARE(GridScene::box(GridScene::part(tiles[0], "posterName")).top() -
+        QCOMPARE(GridScene::box(GridScene::part(tiles[1], "posterName")).top() -
                      GridScene::box(area).bottom(),
                  8.0);
         QCOMPARE(posterRequests("/etc"), 0);
@@ -323,7 +325,7 @@ private Q_SLOTS:
             10000);
     }
 
-    void theRowThatCameIntoViewGoesFirst() {
+    void theRowThatLeftIsNotAskedForAndTheNewRowIs() {
         TestHttpServer slow;
         HttpResponse answer = HttpResponse::withBody(png(Qt::blue), "image/png");
         answer.delayBeforeHeaders = std::chrono::milliseconds(1500);
@@ -333,30 +335,77 @@ private Q_SLOTS:
         GridScene scene({800, 700}, numbered(40, [&slow](int i) {
                             return std::optional(slow.url(u"/p/%1.png"_s.arg(i)));
                         }));
-        // Three rows of four in view: the first six posters go out, six wait.
+        // Three rows of four in view: six posters go out, six wait.
         QTRY_COMPARE(scene.tiles().size(), 12);
         QTRY_COMPARE(slow.requests().size(), 6);
-        // One row down: the first row leaves, a fourth comes in. Its posters go out before the
-        // ones that waited, as soon as the first row's slots are free.
+        QTest::qWait(100);
+        QSet<int> before;
+        for (const HttpRequest& request : slow.requests())
+            before.insert(request.path.mid(3).chopped(4).toInt());
+        // One row down: the first row leaves, a fourth comes in.
         QQuickItem* view = scene.gridView();
         view->setProperty("contentY", view->property("contentY").toReal() + 310);
         QTRY_COMPARE(scene.tiles().first()->property("index").toInt(), 4);
-        QTRY_VERIFY(slow.requests().size() >= 10);
-        // (They go out together, on connections of their own: the server may see them in any
-        // order.)
-        const auto asked = [&slow](qsizetype from, qsizetype to) {
-            QStringList paths;
-            for (qsizetype i = from; i < to; ++i)
-                paths.append(QString::fromLatin1(slow.requests()[i].path));
-            paths.sort();
-            return paths;
+        // Every poster still in view arrives; none of the row that left is asked for after.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem* tile : scene.tiles())
+                    if (!GridScene::part(tile, "poster")->property("loaded").toBool())
+                        return false;
+                return true;
+            }(),
+            8000);
+        for (const HttpRequest& request : slow.requests()) {
+            const int asked = request.path.mid(3).chopped(4).toInt();
+            QVERIFY2(asked >= 4 || before.contains(asked), request.path.constData());
+        }
+    }
+
+    void theNewestImagesGoFirst() {
+        // Eight images asked for: six go out, two wait. Two more come later, then two of those
+        // in flight are dropped: the two newest take their slots, ahead of the two that waited.
+        TestHttpServer slow;
+        HttpResponse answer = HttpResponse::withBody(png(Qt::blue), "image/png");
+        answer.delayBeforeHeaders = std::chrono::milliseconds(2000);
+        answer.closeAfterReply = false;
+        for (int i = 0; i < 10; ++i)
+            slow.route("/i/" + QByteArray::number(i) + ".png", answer);
+        QTemporaryDir cache;
+        QQuickView view;
+        view.engine()->addImportPath(u"qrc:/"_s);
+        ImagePolicy::install(view.engine(), cache.path());
+        view.resize(400, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Kevora\nRemoteImage { width: 40; height: 40 }",
+                          QUrl(u"qrc:/newest.qml"_s));
+        std::map<int, std::unique_ptr<QQuickItem>> images;
+        const auto add = [&](int i) {
+            images[i].reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+                {{u"url"_s, slow.url(u"/i/%1.png"_s.arg(i))}})));
+            images[i]->setParentItem(view.contentItem());
         };
-        QCOMPARE(asked(6, 10),
-                 (QStringList{u"/p/12.png"_s, u"/p/13.png"_s, u"/p/14.png"_s, u"/p/15.png"_s}));
-        // Then those that waited; never the row that left.
-        QTRY_VERIFY_WITH_TIMEOUT(slow.requests().size() >= 16, 5000);
-        QCOMPARE(asked(10, 16), (QStringList{u"/p/10.png"_s, u"/p/11.png"_s, u"/p/6.png"_s,
-                                             u"/p/7.png"_s, u"/p/8.png"_s, u"/p/9.png"_s}));
+        for (int i = 0; i < 8; ++i)
+            add(i);
+        QTRY_COMPARE(slow.requests().size(), 6);
+        QTest::qWait(200);
+        add(8);
+        add(9);
+        QTest::qWait(200);
+        QCOMPARE(slow.requests().size(), 6);
+        int dropped = 0;
+        for (const HttpRequest& request : slow.requests()) {
+            if (dropped < 2) {
+                images.erase(request.path.mid(3).chopped(4).toInt());
+                ++dropped;
+            }
+        }
+        QTRY_COMPARE(slow.requests().size(), 8);
+        QStringList next{QString::fromLatin1(slow.requests()[6].path),
+                         QString::fromLatin1(slow.requests()[7].path)};
+        next.sort();
+        QCOMPARE(next, (QStringList{u"/i/8.png"_s, u"/i/9.png"_s}));
     }
 };
 

@@ -107,7 +107,8 @@ void RemoteImageLoader::schedulePump() {
     if (m_pumpScheduled)
         return;
     m_pumpScheduled = true;
-    QMetaObject::invokeMethod(this, &RemoteImageLoader::pump, Qt::QueuedConnection);
+    if (!m_handle->pumpAfterImageThread())
+        QMetaObject::invokeMethod(this, &RemoteImageLoader::pump, Qt::QueuedConnection);
 }
 
 void RemoteImageLoader::pump() {

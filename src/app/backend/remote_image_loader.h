@@ -22,7 +22,9 @@ class RemoteImageLoaderHandle;
 /// in flight is aborted. pump() picks the next job: the newest batch first (the images asked for
 /// since it last ran, in the order asked), then those that waited longer. While a grid scrolls,
 /// the tiles that just came into view are served before older ones, which are the likeliest to
-/// have left already, their cancellation still on its way.
+/// have left already. Before it picks, everything the engine's image thread was already told to
+/// do (the cancellations of a burst of tiles leaving, the requests of those coming) has reached
+/// the loader, so that a freed slot never goes to an image whose cancellation is on its way.
 class RemoteImageLoader : public QObject {
 public:
     /// At most this many downloads at once: the connections one host gets.
@@ -59,9 +61,11 @@ private:
         bool fromCache = false;
     };
 
-    /// Starts the next jobs once the events already queued (cancellations, more requests) are
-    /// in: a slot that frees up then goes to an image still wanted.
+    /// Starts the next jobs once the events already queued here and on the engine's image thread
+    /// (cancellations, more requests) are in: a slot that frees up then goes to an image still
+    /// wanted.
     void schedulePump();
+    friend class RemoteImageLoaderHandle;
     void pump();
     /// From the disk cache when it holds the image, however old; from the server otherwise.
     void start(std::shared_ptr<RemoteImageJob> job, bool mayUseCache = true);
