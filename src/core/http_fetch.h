@@ -13,9 +13,12 @@ namespace kevora {
 /// GETs the URL with the client's default settings and gives the complete answer, whatever its
 /// status. Throws TransportError when no complete answer arrives within timeLimit of the request
 /// (the exchange is then abandoned), when the server cannot be reached or the exchange breaks
-/// off, and for every other failure, e.g. a URL without a host. The network manager is shared so
-/// that it outlives the fetch even if its owner goes away meanwhile.
+/// off, when the body outgrows sizeLimit or its Content-Length says it will, and for every other
+/// failure, e.g. a URL without a host. Memory stays bounded by sizeLimit whatever the server
+/// claims or sends. The network manager is shared so that it outlives the fetch even if its owner
+/// goes away meanwhile.
 QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> network, QUrl url,
-                                      std::chrono::milliseconds timeLimit);
+                                      std::chrono::milliseconds timeLimit,
+                                      qsizetype sizeLimit = maxAnswerBodySize);
 
 } // namespace kevora
