@@ -351,7 +351,8 @@ const std::vector<Misbehaviour>& misbehaviours() {
         R"([{"stream_id":9007199254740992,"name":"a"},{"stream_id":9007199254740993,"name":"b"},)"
         R"({"stream_id":"9223372036854775807","name":"c"},{"stream_id":-9223372036854775808,)"
         R"("name":"d"},{"stream_id":9223372036854775808,"name":"e"},)"
-        R"({"stream_id":"9223372036854775808","name":"f"}])",
+        R"({"stream_id":"9223372036854775808","name":"f"},)"
+        R"({"stream_id":18446744073709551616,"name":"g"},{"stream_id":1e30,"name":"h"}])",
         R"({"info":{"name":"Show"},"episodes":{"9223372036854775808":[{"id":9007199254740993,)"
         R"("episode_num":9223372036854775807,"title":"x"}]}})",
         R"({"epg_listings":[{"id":"9223372036854775808","title":"TmV3cw==",)"
@@ -482,7 +483,7 @@ const std::vector<Misbehaviour>& misbehaviours() {
          {u"accepted"_s,
           u"categories 9007199254740993:a,9223372036854775808:b,18446744073709551616:c"_s,
           u"items 9007199254740992:a,9007199254740993:b,9223372036854775807:c,"
-          u"-9223372036854775808:d,0:e,0:f"_s,
+          u"-9223372036854775808:d,0:e,0:f,0:g,0:h"_s,
           u"series Show 9007199254740993:x"_s, u"guide News"_s}},
     };
     return all;
