@@ -104,7 +104,14 @@ void HttpConnection::answer(const HttpRequest& request) {
     QTimer::singleShot(response.delayBeforeHeaders, this, [this, response] {
         if (response.raw) {
             m_socket->write(*response.raw);
-            drop(response);
+            if (!response.bodySource) {
+                drop(response);
+                return;
+            }
+            // A raw start followed by a stream, e.g. headers that never end.
+            m_source = response.bodySource();
+            m_streaming = response;
+            pumpSource();
             return;
         }
         if (response.bodySource)

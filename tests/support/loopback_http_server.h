@@ -68,7 +68,8 @@ struct HttpResponse {
     /// a source of unknown size is sent until the connection closes unless `chunked` is set.
     /// `dropAfterBodyBytes` and `delayBeforeBodyEnd` do not apply to it.
     HttpBodySourceFactory bodySource;
-    /// When set, sent verbatim instead of a formatted reply (for malformed answers).
+    /// When set, sent verbatim instead of a formatted reply (for malformed answers), followed
+    /// by what `bodySource` gives, if that is set too.
     std::optional<QByteArray> raw;
 
     /// A 200 answer with that body and Content-Type.
