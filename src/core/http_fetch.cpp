@@ -2,6 +2,7 @@
 
 #include "core/transport_error.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QTimer>
@@ -15,10 +16,24 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-/// Errors Qt reports for an answer that did arrive, with an HTTP status outside 2xx: the answer
-/// is still the answer.
-bool isAnswerWithErrorStatus(QNetworkReply::NetworkError error) {
+/// Hands the manager to the application object, to go when the application does. Qt's network
+/// thread reads the status line and headers without pause while they keep coming, so an
+/// exchange abandoned before its headers ended may keep that thread busy for as long as the
+/// server feeds it; destroying the manager then blocks the calling thread for five seconds
+/// while Qt waits for its network thread.
+void keepUntilExit(QNetworkAccessManager& network) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && !network.parent() && network.thread() == application->thread())
+        network.setParent(application);
+}
+
+/// Errors Qt reports for an answer that did arrive, with an HTTP status of 400 or more: the
+/// answer is still the answer. The same errors with another status mean that the body could not
+/// be read: Qt reports a body that fails to decompress (or inflates like a bomb) so.
+bool isAnswerWithErrorStatus(QNetworkReply::NetworkError error, const QVariant& status) {
     using E = QNetworkReply::NetworkError;
+    if (!status.isValid() || status.toInt() < 400)
+        return false;
     return (error >= E::ContentAccessDenied && error <= E::UnknownContentError) ||
            error == E::ProtocolInvalidOperationError ||
            (error >= E::InternalServerError && error <= E::UnknownServerError);
@@ -173,11 +188,14 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     co_await reply.get();
     limit->stop();
 
-    if (*abandoned)
-        throw TransportError(**abandoned);
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (error != QNetworkReply::NoError && !(status.isValid() && isAnswerWithErrorStatus(error)))
+    if (*abandoned) {
+        if (**abandoned == TransportError::Kind::timeLimit && !status.isValid())
+            keepUntilExit(*network);
+        throw TransportError(**abandoned);
+    }
+    if (error != QNetworkReply::NoError && !isAnswerWithErrorStatus(error, status))
         throw TransportError(kindOf(error, status.isValid()));
     if (!status.isValid())
         throw TransportError(TransportError::Kind::other);

@@ -16,7 +16,9 @@ namespace kevora {
 /// off, when the body outgrows sizeLimit or its Content-Length says it will, and for every other
 /// failure, e.g. a URL without a host. Memory stays bounded by sizeLimit whatever the server
 /// claims or sends. The network manager is shared so that it outlives the fetch even if its owner
-/// goes away meanwhile.
+/// goes away meanwhile. When the time limit passes before the headers have ended, the manager is
+/// given to the application object (its owner must then leave it to that parent): Qt may still
+/// be reading headers that never end, and destroying the manager would wait for that.
 QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> network, QUrl url,
                                       std::chrono::milliseconds timeLimit,
                                       qsizetype sizeLimit = maxAnswerBodySize);
