@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/test_http_server.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <functional>
@@ -273,6 +274,39 @@ private:
     bool m_started = false;
 };
 
+/// Header lines for as long as they are read, after a status line.
+class EndlessHeaders : public HttpBodySource {
+public:
+    std::optional<qint64> size() const override { return std::nullopt; }
+    std::optional<QByteArray> read(qint64 maxBytes) override {
+        static const QByteArray line = "X-Filler: " + QByteArray(200, 'a') + "\r\n";
+        QByteArray part;
+        while (part.size() + line.size() <= maxBytes)
+            part += line;
+        return part;
+    }
+    bool atEnd() const override { return false; }
+};
+
+HttpResponse endlessHeaders() {
+    HttpResponse response;
+    response.raw = QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n");
+    response.bodySource = [] {
+        return std::make_unique<EndlessHeaders>();
+    };
+    return response;
+}
+
+/// A body in HTTP's "deflate" coding that inflates to 64 MiB of zeros: over a thousand times
+/// its size.
+QByteArray deflateBomb() {
+    static const QByteArray bomb = [] {
+        // qCompress puts the length in front of the zlib stream; the coding is the stream alone.
+        return qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4);
+    }();
+    return bomb;
+}
+
 HttpResponse endless(bool chunked) {
     HttpResponse response = json({});
     response.bodySource = [] {
@@ -466,6 +500,19 @@ const std::vector<Misbehaviour>& misbehaviours() {
              response.headers.append(kevora::test::HttpHeader("Content-Length", "100000000000"));
          }),
          Expected::all(generic + u" [sizeLimit]"_s)},
+        {"headers that never end", answering(endlessHeaders()),
+         Expected::all(tooLong + u" [timeLimit]"_s)},
+        {"gzip body that does not inflate", wellFormedBut([](HttpResponse& response) {
+             response.headers.append(kevora::test::HttpHeader("Content-Encoding", "gzip"));
+             response.body = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03" + response.body;
+         }),
+         Expected::all(generic + u" [other]"_s)},
+        {"deflate bomb", answering([] {
+             HttpResponse response = json(deflateBomb());
+             response.headers.append(kevora::test::HttpHeader("Content-Encoding", "deflate"));
+             return response;
+         }()),
+         Expected::all(generic + u" [other]"_s)},
         {"[] where objects belong",
          bodies(emptyArraysForObjects),
          {generic + u" [format]"_s, generic + u" [format]"_s, generic + u" [format]"_s,
@@ -525,6 +572,7 @@ private slots:
     void everyCall_data();
     void everyCall();
     void endlessBodyStaysWithinTheRealLimit();
+    void droppingAClientAfterEndlessHeadersDoesNotWait();
     void claimedLengthReservesLittle_data();
     void claimedLengthReservesLittle();
 };
@@ -567,6 +615,21 @@ void TestMisbehavingServers::endlessBodyStaysWithinTheRealLimit() {
     // once. Without the limit the process would grow for as long as the time limit lets it.
     const qint64 limitMiB = kevora::maxAnswerBodySize / (1024 * 1024);
     QVERIFY2(peak.riseMiB() < 2 * limitMiB, QByteArray::number(peak.riseMiB()).constData());
+}
+
+void TestMisbehavingServers::droppingAClientAfterEndlessHeadersDoesNotWait() {
+    TestHttpServer loopback;
+    loopback.route("/player_api.php", endlessHeaders());
+    auto api =
+        std::make_unique<XtreamApi>(XtreamAccount(loopback.origin(), u"u"_s, u"p"_s), timeLimit);
+    QCOMPARE(outcomeOf(api->authenticate()), tooLong + u" [timeLimit]"_s);
+    // Qt's network thread may still be reading the headers; the client must go without waiting
+    // for it (Qt waits five seconds for that thread when a manager is destroyed).
+    QElapsedTimer clock;
+    clock.start();
+    api.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
 }
 
 void TestMisbehavingServers::claimedLengthReservesLittle_data() {
