@@ -2,6 +2,7 @@
 // (the floor: it validates everything and builds no models) and against QJsonDocument decoding
 // into the same models (what a plain Qt client pays); then the memory the models hold, and how
 // long the UI thread stalls while a large answer is fetched and decoded through the client.
+// "Ours" is the whole path the app takes, the search keys of the names included.
 //
 // Times are the best of several runs (the machine may be shared). The table keeps freed memory
 // in the heap between runs, so that it compares the work of the three and not the kernel's cost
@@ -121,21 +122,25 @@ struct Figures {
 Figures measure(const QByteArray& answer, const std::string& type, int runs, int qjsonRuns) {
     const kevora::JsonBody body = kevora::JsonBody::fromUtf8(answer);
     Figures figures;
-    figures.oursMs = bestMs(runs, [&] { return kevora::decodeStreams(body, type); });
+    figures.oursMs = bestMs(runs, [&] { return kevora::decodeStreamItems(body, type); });
     figures.floorMs = bestMs(runs, [&] { return parseOnly(answer); });
     figures.qjsonMs = bestMs(qjsonRuns, [&] { return decodeWithQJson(answer, type); });
     return figures;
 }
 
-// Bytes the models of a decoded answer hold on the heap, the vector included.
-std::size_t modelBytes(const QByteArray& answer) {
+struct ModelMemory {
+    std::size_t total = 0;      ///< everything the list holds on the heap, the search keys included
+    std::size_t searchKeys = 0; ///< of which the search keys
+};
+
+// What the models of a decoded answer hold on the heap, as the allocator counts it.
+ModelMemory modelMemory(const QByteArray& answer) {
     const kevora::JsonBody body = kevora::JsonBody::fromUtf8(answer);
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-    std::vector<StreamItem> items = kevora::decodeStreams(body, "movie");
-    items.shrink_to_fit();
+    const kevora::StreamItems items = kevora::decodeStreamItems(body, "movie");
     const std::size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
-    return after - before;
+    return {after - before, items.searchKeyHeapBytes()};
 }
 
 // Serves one answer from a thread of its own, so that sending it costs the UI thread nothing.
@@ -206,8 +211,8 @@ QCoro::Task<kevora::StreamList> fetchVod(const kevora::XtreamApi& api) {
 // result comes back to the UI thread.
 QCoro::Task<kevora::StreamList> decodeVod(kevora::HttpAnswer answer) {
     auto decode = [answer = std::move(answer)] {
-        return kevora::StreamList(std::make_shared<const std::vector<StreamItem>>(
-            kevora::decodeStreams(kevora::JsonBody::fromAnswer(answer), "movie")));
+        return kevora::StreamList(std::make_shared<const kevora::StreamItems>(
+            kevora::decodeStreamItems(kevora::JsonBody::fromAnswer(answer), "movie")));
     };
     co_return co_await kevora::runInBackground(std::move(decode));
 }
@@ -257,10 +262,13 @@ int main(int argc, char* argv[]) {
                 "longest UI stall %.1f ms over the whole call, %.1f ms while decoding "
                 "(a frame is 16.7 ms)\n",
                 static_cast<long long>(ui.totalMs), ui.callStallMs, ui.decodeStallMs);
-    const std::size_t bytes = modelBytes(vod100k);
-    std::printf("memory: 100000 VOD items hold %.1f MB of models (%.0f bytes per item); "
-                "the answer is %.1f MB\n",
-                double(bytes) / 1e6, double(bytes) / 100000, double(vod100k.size()) / 1e6);
+    const ModelMemory memory = modelMemory(vod100k);
+    const double bytesPerItem = double(memory.total) / 100000;
+    const double keyBytesPerItem = double(memory.searchKeys) / 100000;
+    std::printf("memory: 100000 VOD items hold %.1f MB of models: %.0f bytes per item with their "
+                "search keys, %.0f without (the keys take %.0f); the answer is %.1f MB\n",
+                double(memory.total) / 1e6, bytesPerItem, bytesPerItem - keyBytesPerItem,
+                keyBytesPerItem, double(vod100k.size()) / 1e6);
 
     // From here on freed memory stays in the heap for the next run.
     mallopt(M_MMAP_MAX, 0);
@@ -286,8 +294,8 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("RESULT items=100000 ours_ms=%.2f floor_ms=%.2f qjson_ms=%.2f vs_floor=%.2f "
-                "vs_qjson=%.2f\n",
+                "vs_qjson=%.2f bytes_per_item=%.0f bytes_per_item_without_keys=%.0f\n",
                 result.oursMs, result.floorMs, result.qjsonMs, result.oursMs / result.floorMs,
-                result.qjsonMs / result.oursMs);
+                result.qjsonMs / result.oursMs, bytesPerItem, bytesPerItem - keyBytesPerItem);
     return 0;
 }

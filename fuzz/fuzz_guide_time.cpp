@@ -1,4 +1,5 @@
-// Guide times and decimal integers read from any text.
+// Guide times, time stamps and decimal integers read from any text, and the clock text shown for
+// them, which is always empty or "HH:MM".
 #include "core/guide_time.h"
 #include "core/json_text_form.h"
 
@@ -8,8 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (const auto time = kevora::readGuideTime(text))
-        time->toDateTime();
+    for (const auto time : {kevora::readGuideTime(text), kevora::readGuideTimestamp(text)}) {
+        const QString clock = kevora::guideClockText(time);
+        if (time)
+            time->toDateTime();
+        if (!clock.isEmpty() && (clock.size() != 5 || clock[2] != u':'))
+            __builtin_trap();
+    }
     kevora::parseDecimalInteger(text);
     return 0;
 }

@@ -12,6 +12,13 @@ namespace {
 using json::Member;
 namespace dom = json::dom;
 
+template <typename Members>
+Members readObject(dom::object object) {
+    Members members;
+    json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
+    return members;
+}
+
 struct CategoryMembers {
     Member categoryId;
     Member categoryName;
@@ -56,19 +63,38 @@ struct StreamMembers {
         }
     }
 
-    // Fills an item made in place in the result, so that its texts are never moved.
-    void fill(StreamItem& item, std::string_view type) const {
+    // The item as views of the parsed document; `storage` holds a category id sent as a number.
+    StreamItemView view(std::string_view type, std::string& storage) const {
+        StreamItemView item;
         const Member& id = streamId.present() ? streamId : seriesId;
         item.id = id.present() ? json::integerForm(id, "stream_id") : 0;
-        item.name = json::optionalText(name.present() ? name : title, "name").value_or("");
+        item.name = json::optionalView(name.present() ? name : title, "name").value_or("");
         // An empty icon stays empty: only a missing one falls back to the cover.
-        item.icon = json::optionalText(streamIcon.present() ? streamIcon : cover, "stream_icon");
+        item.icon = json::optionalView(streamIcon.present() ? streamIcon : cover, "stream_icon");
         if (categoryId.present())
-            item.categoryId = json::textForm(categoryId, "category_id");
+            item.categoryId = json::textFormView(categoryId, "category_id", storage);
         item.type = type;
-        item.containerExtension = json::optionalText(containerExtension, "container_extension");
+        item.containerExtension = json::optionalView(containerExtension, "container_extension");
+        return item;
     }
 };
+
+std::optional<std::string> ownedText(std::optional<std::string_view> text) {
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+}
+
+// Reads a list answer and calls `onCount(std::size_t)` once, then `onItem(const
+// StreamItemView&)` for every item in order; the views last until onItem returns.
+template <typename OnCount, typename OnItem>
+void readStreams(const JsonBody& body, std::string_view type, OnCount&& onCount, OnItem&& onItem) {
+    json::readDocument(body, [&](dom::element root) {
+        std::string storage;
+        json::forEachObject(root, "The item list", onCount, [&](dom::object object) {
+            onItem(readObject<StreamMembers>(object).view(type, storage));
+        });
+        return true;
+    });
+}
 
 struct EpisodeMembers {
     Member id;
@@ -106,13 +132,6 @@ struct InfoMembers {
         return json::memberNamed(key, {{"name", &name}, {"cover", &cover}, {"plot", &plot}});
     }
 };
-
-template <typename Members>
-Members readObject(dom::object object) {
-    Members members;
-    json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
-    return members;
-}
 
 InfoMembers readInfo(dom::element value) {
     InfoMembers members;
@@ -158,15 +177,23 @@ std::vector<Category> decodeCategories(const JsonBody& body) {
 }
 
 std::vector<StreamItem> decodeStreams(const JsonBody& body, std::string_view type) {
-    return json::readDocument(body, [type](dom::element root) {
-        std::vector<StreamItem> items;
-        json::forEachObject(
-            root, "The item list", [&](std::size_t count) { items.reserve(count); },
-            [&](dom::object object) {
-                readObject<StreamMembers>(object).fill(items.emplace_back(), type);
-            });
-        return items;
-    });
+    std::vector<StreamItem> items;
+    readStreams(
+        body, type, [&](std::size_t count) { items.reserve(count); },
+        [&](const StreamItemView& item) {
+            items.push_back({item.id, std::string(item.name), ownedText(item.icon),
+                             std::string(item.categoryId), std::string(item.type),
+                             ownedText(item.containerExtension)});
+        });
+    return items;
+}
+
+StreamItems decodeStreamItems(const JsonBody& body, std::string_view type) {
+    StreamItems::Builder items;
+    readStreams(
+        body, type, [&](std::size_t count) { items.reserve(count); },
+        [&](const StreamItemView& item) { items.addView(item); });
+    return std::move(items).finish();
 }
 
 SeriesInfo decodeSeriesInfo(const JsonBody& body) {

@@ -2,6 +2,7 @@
 
 #include "core/json_body.h"
 #include "core/models.h"
+#include "core/stream_items.h"
 
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ std::vector<Category> decodeCategories(const JsonBody& body);
 /// The items of a list answer, each given `type` ("live", "movie" or "series"), in the
 /// server's order.
 std::vector<StreamItem> decodeStreams(const JsonBody& body, std::string_view type);
+
+/// As decodeStreams, made into the list that screens share, search keys included.
+StreamItems decodeStreamItems(const JsonBody& body, std::string_view type);
 
 /// A series' details, with its episodes sorted by season, then by number.
 SeriesInfo decodeSeriesInfo(const JsonBody& body);

@@ -27,36 +27,51 @@ std::optional<GuideTime> timeOf(const Member& member) {
     return readGuideTime(json::textForm(member, "guide time"));
 }
 
+std::optional<GuideTime> timestampOf(const Member& member) {
+    if (!isScalar(member))
+        return std::nullopt;
+    return readGuideTimestamp(json::textForm(member, "guide time stamp"));
+}
+
 struct EntryMembers {
     Member title;
     Member description;
     Member start;
     Member end;
     Member stop;
+    Member startTimestamp;
+    Member stopTimestamp;
 
     Member* slotFor(std::string_view key) {
         return json::memberNamed(key, {{"title", &title},
                                        {"description", &description},
                                        {"start", &start},
                                        {"end", &end},
-                                       {"stop", &stop}});
+                                       {"stop", &stop},
+                                       {"start_timestamp", &startTimestamp},
+                                       {"stop_timestamp", &stopTimestamp}});
     }
 
+    // The texts stay as sent: whether they are Base64 is judged for the whole answer.
     EpgEntry entry() const {
         EpgEntry entry;
-        const std::string titleText = lenientTextForm(title);
-        entry.title = decodeGuideText(titleText);
-        if (entry.title.empty())
-            entry.title = titleText;
-        entry.description = decodeGuideText(lenientTextForm(description));
-        entry.start = timeOf(start);
+        entry.title = lenientTextForm(title);
+        entry.description = lenientTextForm(description);
+        // The wall-clock texts are in the server's own time zone, which the answer does not
+        // name; the time stamps beside them are absolute, so they win where they are valid.
+        entry.start = timestampOf(startTimestamp);
+        if (!entry.start)
+            entry.start = timeOf(start);
+        entry.end = timestampOf(stopTimestamp);
         // "stop" is only the older name: an unreadable "end" does not fall back to it.
-        entry.end = timeOf(end.present() ? end : stop);
+        if (!entry.end)
+            entry.end = timeOf(end.present() ? end : stop);
         return entry;
     }
 };
 
-void readListing(dom::element listing, std::vector<EpgEntry>& entries) {
+std::vector<EpgEntry> readListing(dom::element listing) {
+    std::vector<EpgEntry> entries;
     json::forEachObject(
         listing, "The programme listing", [&](std::size_t count) { entries.reserve(count); },
         [&](dom::object object) {
@@ -64,28 +79,42 @@ void readListing(dom::element listing, std::vector<EpgEntry>& entries) {
             json::readMembers(object, [&](std::string_view key) { return members.slotFor(key); });
             entries.push_back(members.entry());
         });
+    return entries;
+}
+
+// Titles and descriptions as shown: decoded from Base64 only when all of them are Base64.
+void decodeTexts(std::vector<EpgEntry>& entries) {
+    std::vector<std::string> texts;
+    texts.reserve(entries.size() * 2);
+    for (EpgEntry& entry : entries) {
+        texts.push_back(std::move(entry.title));
+        texts.push_back(std::move(entry.description));
+    }
+    texts = decodeGuideTexts(std::move(texts));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].title = std::move(texts[2 * i]);
+        entries[i].description = std::move(texts[2 * i + 1]);
+    }
 }
 
 } // namespace
 
 std::vector<EpgEntry> decodeShortEpg(const JsonBody& body) {
-    return json::readDocument(body, [](dom::element root) {
-        std::vector<EpgEntry> entries;
+    std::vector<EpgEntry> entries = json::readDocument(body, [](dom::element root) {
         dom::object answer;
-        if (root.get(answer)) {
-            readListing(root, entries);
-            return entries;
-        }
+        if (root.get(answer))
+            return readListing(root);
+        std::vector<EpgEntry> listing;
         // A repeated member replaces the earlier one, as in any JSON object.
         for (const dom::key_value_pair member : answer) {
-            if (member.key != "epg_listings")
-                continue;
-            entries.clear();
-            if (!member.value.is_null())
-                readListing(member.value, entries);
+            if (member.key == "epg_listings")
+                listing =
+                    member.value.is_null() ? std::vector<EpgEntry>() : readListing(member.value);
         }
-        return entries;
+        return listing;
     });
+    decodeTexts(entries);
+    return entries;
 }
 
 } // namespace kevora

@@ -8,13 +8,14 @@
 
 namespace kevora {
 
-/// A moment of the programme guide: an instant, and whether its calendar parts are shown in UTC
-/// or in this machine's local time. Two guide times compare by their instants alone.
+/// A moment of the programme guide: an instant, and whether the server wrote it as a UTC time or
+/// as a local one. Two guide times compare by their instants alone; the guide shows every time
+/// in this machine's time zone (guideClockText).
 struct GuideTime {
     std::int64_t microsecondsSinceEpoch = 0;
     bool isUtc = false;
 
-    /// The moment as a QDateTime in UTC or in local time, as the server gave it.
+    /// The moment as a QDateTime in UTC or in local time, as the server wrote it.
     QDateTime toDateTime() const;
 
     friend bool operator==(const GuideTime& a, const GuideTime& b) {

@@ -24,6 +24,20 @@ constexpr std::array<std::uint8_t, 256> makeSextets() {
 
 constexpr std::array<std::uint8_t, 256> sextets = makeSextets();
 
+/// Whether decoded UTF-8 holds a control character other than tab and line breaks. Text a panel
+/// encodes never does, while a plain word read as Base64 often does ("Film" gives 0x16).
+bool holdsControlCharacters(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F)
+            return true;
+        // U+0080 to U+009F, the C1 controls, are 0xC2 0x80 to 0xC2 0x9F.
+        if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> decodeBase64(std::string_view text) {
@@ -51,13 +65,28 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     return bytes;
 }
 
-std::string decodeGuideText(std::string_view text) {
-    if (text.empty())
-        return {};
+std::optional<std::string> decodeBase64Text(std::string_view text) {
     std::optional<std::string> bytes = decodeBase64(text);
-    if (!bytes || !simdjson::validate_utf8(bytes->data(), bytes->size()))
-        return std::string(text);
-    return std::move(*bytes);
+    if (!bytes || !simdjson::validate_utf8(bytes->data(), bytes->size()) ||
+        holdsControlCharacters(*bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+std::vector<std::string> decodeGuideTexts(std::vector<std::string> texts) {
+    std::vector<std::string> decoded;
+    decoded.reserve(texts.size());
+    for (const std::string& text : texts) {
+        if (text.empty()) {
+            decoded.emplace_back();
+            continue;
+        }
+        std::optional<std::string> plain = decodeBase64Text(text);
+        if (!plain)
+            return texts;
+        decoded.push_back(std::move(*plain));
+    }
+    return decoded;
 }
 
 } // namespace kevora

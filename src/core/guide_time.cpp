@@ -167,10 +167,27 @@ std::optional<GuideTime> readGuideTime(std::string_view text) {
         iso[blank] = 'T';
     if (const std::optional<CalendarTime> time = IsoReader(iso).read(); time && isValid(*time))
         return fromCalendar(*time);
+    return readGuideTimestamp(text);
+}
+
+std::optional<GuideTime> readGuideTimestamp(std::string_view text) {
     const std::optional<std::int64_t> seconds = parseDecimalInteger(text);
     if (!seconds || *seconds > largestEpochSeconds || *seconds < -largestEpochSeconds)
         return std::nullopt;
     return GuideTime{*seconds * microsPerSecond, false};
+}
+
+QString guideClockText(const std::optional<GuideTime>& time) {
+    if (!time)
+        return {};
+    const QDateTime local = time->toDateTime().toLocalTime();
+    // Only instants hundreds of thousands of years away fall outside what QDateTime can show.
+    if (!local.isValid())
+        return {};
+    const auto twoDigits = [](int value) {
+        return QString::number(value).rightJustified(2, u'0');
+    };
+    return twoDigits(local.time().hour()) + u':' + twoDigits(local.time().minute());
 }
 
 } // namespace kevora

@@ -2,6 +2,7 @@
 
 #include "core/epg_entry.h"
 
+#include <QString>
 #include <optional>
 #include <string_view>
 
@@ -12,5 +13,14 @@ namespace kevora {
 /// failing that, an integer count of seconds since 1970. A zone gives a UTC time, no zone a
 /// local time; seconds give a local time. None when the text is neither.
 std::optional<GuideTime> readGuideTime(std::string_view text);
+
+/// Reads a Unix time stamp (whole seconds since 1970 UTC, as text) as panels send it beside the
+/// wall-clock texts; none when the text is not such an integer. The time is shown in local time.
+std::optional<GuideTime> readGuideTimestamp(std::string_view text);
+
+/// The time of day the guide shows: hour and minute ("HH:MM", 24-hour clock, two digits each) of
+/// the instant in this machine's time zone, whatever zone the server wrote its text in; empty
+/// for none.
+QString guideClockText(const std::optional<GuideTime>& time);
 
 } // namespace kevora

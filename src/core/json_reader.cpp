@@ -36,13 +36,25 @@ void throwIfFailed(simdjson::error_code error) {
     }
 }
 
-std::optional<std::string> optionalText(const Member& member, const char* what) {
+std::optional<std::string_view> optionalView(const Member& member, const char* what) {
     if (!member.present())
         return std::nullopt;
     std::string_view text;
     if (member.value.get(text))
         wrongShape(what, "a text");
-    return std::string(text);
+    return text;
+}
+
+std::optional<std::string> optionalText(const Member& member, const char* what) {
+    const std::optional<std::string_view> text = optionalView(member, what);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+std::string_view textFormView(const Member& member, const char* what, std::string& storage) {
+    if (member.value.is_string())
+        return member.value.get_string().value_unsafe();
+    storage = textForm(member, what);
+    return storage;
 }
 
 std::string textForm(const Member& member, const char* what) {

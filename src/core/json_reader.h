@@ -46,9 +46,16 @@ inline Member* memberNamed(std::string_view key,
 /// A present string member as text; none when missing or null; AnswerShapeError otherwise.
 std::optional<std::string> optionalText(const Member& member, const char* what);
 
+/// As optionalText, a view of the string in the parsed document.
+std::optional<std::string_view> optionalView(const Member& member, const char* what);
+
 /// The text form of a present scalar: a string unchanged, an integer in decimal, a real with a
 /// decimal point, true or false as words. An object or array fails with AnswerShapeError.
 std::string textForm(const Member& member, const char* what);
+
+/// As textForm, without a copy of a string: a view of the string in the parsed document, or of
+/// `storage` holding the text form of any other value.
+std::string_view textFormView(const Member& member, const char* what, std::string& storage);
 
 /// The text form of a present scalar read as a decimal integer; 0 when it is not one that fits
 /// 64 bits.

@@ -31,9 +31,6 @@ struct StreamItem {
     friend bool operator==(const StreamItem&, const StreamItem&) = default;
 };
 
-/// A decoded list of items, shared read-only between the screens that show it.
-using StreamList = std::shared_ptr<const std::vector<StreamItem>>;
-
 struct Episode {
     std::string id;
     std::string title;

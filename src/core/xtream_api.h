@@ -3,6 +3,7 @@
 #include "core/epg_entry.h"
 #include "core/http_answer.h"
 #include "core/models.h"
+#include "core/stream_items.h"
 #include "core/xtream_account.h"
 
 #include <QCoroTask>

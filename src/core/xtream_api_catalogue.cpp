@@ -68,8 +68,8 @@ QCoro::Task<StreamList> XtreamApi::_streams(QString action, std::string type,
     const QUrl uri = _uri(parameters);
     HttpAnswer answer = co_await _get(uri);
     auto decode = [answer = std::move(answer), type] {
-        return StreamList(std::make_shared<const std::vector<StreamItem>>(
-            decodeStreams(JsonBody::fromAnswer(answer), type)));
+        return StreamList(std::make_shared<const StreamItems>(
+            decodeStreamItems(JsonBody::fromAnswer(answer), type)));
     };
     co_return co_await runInBackground(std::move(decode));
 }

@@ -42,11 +42,15 @@ private slots:
     void initTestCase();
     void base64_data();
     void base64();
-    void guideText_data();
-    void guideText();
+    void base64DecidedPerAnswer_data();
+    void base64DecidedPerAnswer();
     void guideTime_data();
     void guideTime();
     void shownHourFollowsTheZone();
+    void serverInAnotherZone_data();
+    void serverInAnotherZone();
+    void clockText_data();
+    void clockText();
     void isNow_data();
     void isNow();
     void listings_data();
@@ -102,21 +106,58 @@ void TestGuideDecoding::base64() {
         QCOMPARE(QByteArray::fromStdString(*decoded), bytes);
 }
 
-void TestGuideDecoding::guideText_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("Base64 of UTF-8") << "TmV3cyDDoCBsYSB1bmU="_ba << u"News à la une"_s;
-    QTest::newRow("plain with blanks") << "News at six"_ba << u"News at six"_s;
-    QTest::newRow("valid Base64, not UTF-8") << "News"_ba << u"News"_s;
-    QTest::newRow("Base64 of a malformed sequence") << "wK8="_ba << u"wK8="_s;
-    QTest::newRow("plain of another length") << "Sport1"_ba << u"Sport1"_s;
-    QTest::newRow("empty") << ""_ba << QString();
+void TestGuideDecoding::base64DecidedPerAnswer_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::newRow("all Base64")
+        << R"([{"title":"TmV3cyDDoCBsYSB1bmU=","description":"QSBkYXkgaW4gdGhlIGxpZmU="},)"
+           R"({"title":"S2lkcw==","description":""},{"title":"RmlsbQ=="}])"_ba
+        << QStringList{u"News à la une"_s, u"Kids"_s, u"Film"_s}
+        << QStringList{u"A day in the life"_s, QString(), QString()};
+    QTest::newRow("plain, with four-letter titles")
+        << R"([{"title":"Kids","description":"Cartoons all morning"},)"
+           R"({"title":"Film","description":"Late movie"}])"_ba
+        << QStringList{u"Kids"_s, u"Film"_s}
+        << QStringList{u"Cartoons all morning"_s, u"Late movie"_s};
+    QTest::newRow("plain titles only")
+        << R"([{"title":"Kids"},{"title":"Film"},{"title":"News at six"}])"_ba
+        << QStringList{u"Kids"_s, u"Film"_s, u"News at six"_s}
+        << QStringList{QString(), QString(), QString()};
+    // Alone, "Film" is valid Base64 of valid UTF-8, but of a control character and ")f".
+    QTest::newRow("one plain four-letter title alone")
+        << R"([{"title":"Film"}])"_ba << QStringList{u"Film"_s} << QStringList{QString()};
+    QTest::newRow("Base64 of text with line breaks")
+        << R"([{"title":"T25lCnR3bw==","description":"QQlC"}])"_ba << QStringList{u"One\ntwo"_s}
+        << QStringList{u"A\tB"_s};
+    QTest::newRow("one plain description among Base64")
+        << R"([{"title":"TmV3cw==","description":"QSBkYXk="},)"
+           R"({"title":"U3BvcnQ=","description":"Live from the stadium"}])"_ba
+        << QStringList{u"TmV3cw=="_s, u"U3BvcnQ="_s}
+        << QStringList{u"QSBkYXk="_s, u"Live from the stadium"_s};
+    QTest::newRow("Base64 of bytes that are not UTF-8")
+        << R"([{"title":"TmV3cw=="},{"title":"wK8="}])"_ba << QStringList{u"TmV3cw=="_s, u"wK8="_s}
+        << QStringList{QString(), QString()};
+    QTest::newRow("a number that is Base64 of no text")
+        << R"([{"title":"TmV3cw=="},{"title":1234}])"_ba << QStringList{u"TmV3cw=="_s, u"1234"_s}
+        << QStringList{QString(), QString()};
+    QTest::newRow("empty and missing texts")
+        << R"([{"title":"","description":null},{}])"_ba << QStringList{QString(), QString()}
+        << QStringList{QString(), QString()};
 }
 
-void TestGuideDecoding::guideText() {
-    QFETCH(QByteArray, text);
-    QFETCH(QString, shown);
-    QCOMPARE(q(kevora::decodeGuideText(text.toStdString())), shown);
+void TestGuideDecoding::base64DecidedPerAnswer() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, descriptions);
+    QStringList shownTitles;
+    QStringList shownDescriptions;
+    for (const EpgEntry& entry : decode(answer)) {
+        shownTitles << q(entry.title);
+        shownDescriptions << q(entry.description);
+    }
+    QCOMPARE(shownTitles, titles);
+    QCOMPARE(shownDescriptions, descriptions);
 }
 
 void TestGuideDecoding::guideTime_data() {
@@ -189,6 +230,81 @@ void TestGuideDecoding::shownHourFollowsTheZone() {
     QCOMPARE(epoch.toUTC(), QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC));
 }
 
+// A panel in Berlin writes its wall-clock times in its own zone beside the absolute time
+// stamps; the viewer here is in New York (the test runs under TZ=America/New_York).
+void TestGuideDecoding::serverInAnotherZone_data() {
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("stamps as text and number")
+        << R"({"start":"2024-03-01 21:00:00","end":"2024-03-01 22:30:00",)"
+           R"("start_timestamp":"1709323200","stop_timestamp":1709328600})"_ba
+        << u"15:00"_s << u"16:30"_s;
+    QTest::newRow("summer time on both sides")
+        << R"({"start":"2024-07-01 21:00:00","end":"2024-07-02 00:59:00",)"
+           R"("start_timestamp":1719860400,"stop_timestamp":"1719874740"})"_ba
+        << u"15:00"_s << u"18:59"_s;
+    QTest::newRow("stamps alone")
+        << R"({"start_timestamp":"1709323200","stop_timestamp":"1709328600"})"_ba << u"15:00"_s
+        << u"16:30"_s;
+    QTest::newRow("only the end stamped")
+        << R"({"start":"2024-03-01 21:00:00","end":"2024-03-01 22:30:00",)"
+           R"("stop_timestamp":"1709328600"})"_ba
+        << u"21:00"_s << u"16:30"_s;
+    QTest::newRow("no stamps: the texts as local time")
+        << R"({"start":"2024-03-01 21:00:00","end":"2024-03-01 22:30:00"})"_ba << u"21:00"_s
+        << u"22:30"_s;
+    QTest::newRow("stamps that are no integers")
+        << R"({"start":"2024-03-01 21:00:00","end":"2024-03-01 22:30:00",)"
+           R"("start_timestamp":"","stop_timestamp":"soon"})"_ba
+        << u"21:00"_s << u"22:30"_s;
+    QTest::newRow("stamps as a real and a list")
+        << R"({"start":"2024-03-01 21:00:00","stop":"2024-03-01 22:30:00",)"
+           R"("start_timestamp":1709323200.5,"stop_timestamp":[1709328600]})"_ba
+        << u"21:00"_s << u"22:30"_s;
+    QTest::newRow("null stamps, no texts")
+        << R"({"start_timestamp":null,"stop_timestamp":null})"_ba << QString() << QString();
+}
+
+void TestGuideDecoding::serverInAnotherZone() {
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const std::vector<EpgEntry> entries = decode("[" + entry + "]");
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE(kevora::guideClockText(entries[0].start), start);
+    QCOMPARE(kevora::guideClockText(entries[0].end), end);
+    // On air by the same instants that are shown.
+    if (entries[0].start && entries[0].end && *entries[0].start < *entries[0].end) {
+        const std::int64_t startsAt = entries[0].start->microsecondsSinceEpoch;
+        QVERIFY(!entries[0].isNowAt(startsAt));
+        QVERIFY(entries[0].isNowAt(startsAt + 1));
+        QVERIFY(!entries[0].isNowAt(entries[0].end->microsecondsSinceEpoch));
+    }
+}
+
+void TestGuideDecoding::clockText_data() {
+    QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << QByteArray() << QString();
+    QTest::newRow("UTC text, shown here") << "2024-03-01T20:15:00Z"_ba << u"15:15"_s;
+    QTest::newRow("offset text, shown here") << "2024-03-01T21:15:00+01:00"_ba << u"15:15"_s;
+    QTest::newRow("local text") << "2024-03-01 20:15:00"_ba << u"20:15"_s;
+    QTest::newRow("late evening") << "2024-03-01 21:30:00"_ba << u"21:30"_s;
+    QTest::newRow("after midnight") << "2024-03-02 00:15:00"_ba << u"00:15"_s;
+    QTest::newRow("seconds since 1970") << "86400"_ba << u"19:00"_s;
+    QTest::newRow("half a second before 1970") << "1969-12-31T23:59:59.5Z"_ba << u"18:59"_s;
+}
+
+void TestGuideDecoding::clockText() {
+    QFETCH(QByteArray, time);
+    QFETCH(QString, shown);
+    const std::optional<GuideTime> read =
+        time.isEmpty() ? std::nullopt : kevora::readGuideTime(time.toStdString());
+    QVERIFY(time.isEmpty() || read);
+    QCOMPARE(kevora::guideClockText(read), shown);
+}
+
 void TestGuideDecoding::isNow_data() {
     QTest::addColumn<bool>("hasStart");
     QTest::addColumn<bool>("hasEnd");
@@ -234,10 +350,12 @@ void TestGuideDecoding::listings_data() {
            R"({"title":"10"},{"title":"11"}]})"_ba
         << QStringList{u"3"_s, u"1"_s, u"2"_s, u"4"_s,  u"5"_s, u"6"_s,
                        u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s};
-    QTest::newRow("Base64 and plain titles")
+    QTest::newRow("Base64 and plain titles: all as sent")
         << R"({"epg_listings":[{"title":"U3BvcnQ="},{"title":"Late news"},{"title":123},)"
            R"({"title":null},{}]})"_ba
-        << QStringList{u"Sport"_s, u"Late news"_s, u"123"_s, QString(), QString()};
+        << QStringList{u"U3BvcnQ="_s, u"Late news"_s, u"123"_s, QString(), QString()};
+    QTest::newRow("Base64 titles") << R"({"epg_listings":[{"title":"U3BvcnQ="},{"title":null}]})"_ba
+                                   << QStringList{u"Sport"_s, QString()};
     QTest::newRow("list title counts as missing")
         << R"([{"title":["x"]}])"_ba << QStringList{QString()};
 }
@@ -254,18 +372,20 @@ void TestGuideDecoding::listings() {
 void TestGuideDecoding::entryMembers() {
     const std::vector<EpgEntry> entries = decode(
         R"({"epg_listings":[)"
-        R"({"id":"1","title":"TmV3cw==","description":"QSBkYXkgaW4gdGhlIGxpZmU=",)"
+        R"({"id":"1","title":"News","description":"A day in the life",)"
         R"("start":"2024-03-01 20:00:00","end":"2024-03-01 21:00:00","stop":"2024-03-01 22:00:00",)"
         R"("start_timestamp":"1709323200","stop_timestamp":"1709326800"},)"
         R"({"title":"x","description":"Not Base64 at all","start":86400,"stop":"172800"},)"
         R"({"title":"x","start":"soon","end":"later","stop":"2024-03-01 22:00:00"},)"
-        R"({"title":"x","start":"2024-03-01T20:00:00Z","end":1709326800,"description":null}]})");
-    QCOMPARE(entries.size(), std::size_t(4));
+        R"({"title":"x","start":"2024-03-01T20:00:00Z","end":1709326800,"description":null},)"
+        R"({"title":"x","start":"2024-03-01 20:00:00","end":"2024-03-01 21:00:00"}]})");
+    QCOMPARE(entries.size(), std::size_t(5));
 
+    // The time stamps win over the texts.
     QCOMPARE(q(entries[0].title), u"News"_s);
     QCOMPARE(q(entries[0].description), u"A day in the life"_s);
-    QCOMPARE(qint64(entries[0].start->microsecondsSinceEpoch), localMicros(2024, 3, 1, 20, 0));
-    QCOMPARE(qint64(entries[0].end->microsecondsSinceEpoch), localMicros(2024, 3, 1, 21, 0));
+    QCOMPARE(qint64(entries[0].start->microsecondsSinceEpoch), utcMicros(2024, 3, 1, 20, 0));
+    QCOMPARE(qint64(entries[0].end->microsecondsSinceEpoch), utcMicros(2024, 3, 1, 21, 0));
 
     QCOMPARE(q(entries[1].description), u"Not Base64 at all"_s);
     QCOMPARE(qint64(entries[1].start->microsecondsSinceEpoch), qint64(86400) * 1000000);
@@ -280,6 +400,10 @@ void TestGuideDecoding::entryMembers() {
     QCOMPARE(qint64(entries[3].end->microsecondsSinceEpoch), qint64(1709326800) * 1000000);
     QVERIFY(!entries[3].end->isUtc);
     QVERIFY(!entries[3].isNowAt(entries[3].start->microsecondsSinceEpoch));
+
+    // Without time stamps the texts are read as local time.
+    QCOMPARE(qint64(entries[4].start->microsecondsSinceEpoch), localMicros(2024, 3, 1, 20, 0));
+    QCOMPARE(qint64(entries[4].end->microsecondsSinceEpoch), localMicros(2024, 3, 1, 21, 0));
 }
 
 void TestGuideDecoding::listingFailures_data() {

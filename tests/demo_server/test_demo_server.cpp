@@ -1,4 +1,5 @@
 #include "core/epg_entry.h"
+#include "core/guide_time.h"
 #include "core/models.h"
 #include "core/xtream_api.h"
 #include "core/xtream_exception.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 #include <memory>
 
@@ -185,6 +187,9 @@ private slots:
     void listsEverySection();
     void hasASeriesWithTwoSeasons();
     void hasAProgrammeOnAirNow();
+    void writesTheGuideInItsZone_data();
+    void writesTheGuideInItsZone();
+    void refusesAnUnknownZone();
     void playsEveryStreamForm_data();
     void playsEveryStreamForm();
     void misbehavesWhenAsked();
@@ -300,6 +305,71 @@ void TestDemoServer::hasAProgrammeOnAirNow() {
         // Sent in Base64, which holds no blanks; decoded, every description has some.
         QVERIFY(programme.description.find(' ') != std::string::npos);
     }
+}
+
+void TestDemoServer::writesTheGuideInItsZone_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QTimeZone>("zone");
+    // The test runs under TZ=America/New_York: neither zone is the viewer's.
+    QTest::newRow("IANA id") << u"Asia/Tokyo"_s << QTimeZone("Asia/Tokyo");
+    QTest::newRow("offset") << u"-03:30"_s << QTimeZone(-(3 * 3600 + 30 * 60));
+}
+
+// As a panel abroad sends its guide: Base64 texts, wall-clock times in its own zone and Unix
+// time stamps beside them; the client shows the viewer's local times.
+void TestDemoServer::writesTheGuideInItsZone() {
+    QFETCH(QString, option);
+    QFETCH(QTimeZone, zone);
+    QVERIFY(QDateTime::currentDateTime().offsetFromUtc() !=
+            zone.offsetFromUtc(QDateTime::currentDateTimeUtc()));
+    DemoServerProcess server({u"--items"_s, u"30"_s, u"--guide-zone"_s, option});
+    QVERIFY2(server.waitUntilServing(), qPrintable(server.firstLine()));
+    const XtreamApi client(XtreamAccount(server.origin, server.username, server.password));
+    const auto channels = awaited(client.getLiveStreams());
+    QVERIFY(channels);
+    const QString streamId = QString::number((*channels)->front().id);
+
+    const QJsonArray sent =
+        QJsonDocument::fromJson(fetch(server.api(u"get_short_epg"_s, {{u"stream_id"_s, streamId},
+                                                                      {u"limit"_s, u"4"_s}}))
+                                    .body)
+            .object()[u"epg_listings"_s]
+            .toArray();
+    QCOMPARE(sent.size(), 4);
+    for (const QJsonValue& programme : sent) {
+        const QString title = programme[u"title"_s].toString();
+        QVERIFY(!QByteArray::fromBase64(title.toLatin1()).isEmpty());
+        QVERIFY(!title.contains(u' '));
+        for (const auto& [text, stamp] : {std::pair(u"start"_s, u"start_timestamp"_s),
+                                          std::pair(u"end"_s, u"stop_timestamp"_s)}) {
+            const qint64 seconds = programme[stamp].toString().toLongLong();
+            QCOMPARE(
+                programme[text].toString(),
+                QDateTime::fromSecsSinceEpoch(seconds, zone).toString(u"yyyy-MM-dd HH:mm:ss"_s));
+        }
+    }
+
+    const auto programmes = awaited(client.getShortEpg((*channels)->front().id));
+    QVERIFY(programmes);
+    QCOMPARE(programmes->size(), 10u);
+    for (int i = 0; i < sent.size(); ++i) {
+        const EpgEntry& programme = (*programmes)[std::size_t(i)];
+        const qint64 start = sent[i][u"start_timestamp"_s].toString().toLongLong();
+        QCOMPARE(qint64(programme.start->microsecondsSinceEpoch), start * 1000000);
+        QCOMPARE(kevora::guideClockText(programme.start),
+                 QDateTime::fromSecsSinceEpoch(start).toString(u"HH:mm"_s));
+        QCOMPARE(QByteArray::fromStdString(programme.title),
+                 QByteArray::fromBase64(sent[i][u"title"_s].toString().toLatin1()));
+    }
+    QVERIFY(programmes->front().isNow());
+}
+
+void TestDemoServer::refusesAnUnknownZone() {
+    QProcess server;
+    server.start(QStringLiteral(KEVORA_DEMO_SERVER), {u"--guide-zone"_s, u"Mars/Olympus"_s});
+    QVERIFY(server.waitForFinished(10000));
+    QCOMPARE(server.exitCode(), 2);
+    QVERIFY(server.readAllStandardError().contains("--guide-zone"));
 }
 
 void TestDemoServer::playsEveryStreamForm_data() {

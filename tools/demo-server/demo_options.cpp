@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -17,12 +18,37 @@ std::optional<qint64> wholeNumber(const QString& text, qint64 min, qint64 max) {
     return value;
 }
 
+// "+02:00", "-0530", "+9": hours from UTC with optional minutes.
+std::optional<int> offsetSeconds(const QString& text) {
+    static const QRegularExpression form(u"^([+-])(\\d{1,2})(?::?(\\d{2}))?$"_s);
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int hours = match.captured(2).toInt();
+    const int minutes = match.captured(3).isEmpty() ? 0 : match.captured(3).toInt();
+    if (hours > 14 || minutes > 59)
+        return std::nullopt;
+    const int seconds = hours * 3600 + minutes * 60;
+    return match.captured(1) == u"-" ? -seconds : seconds;
+}
+
 QString defaultCacheFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
         .filePath(u"kevora-demo-server"_s);
 }
 
 } // namespace
+
+std::optional<QTimeZone> parseTimeZone(const QString& text) {
+    if (text == u"UTC")
+        return QTimeZone(0);
+    if (const std::optional<int> offset = offsetSeconds(text))
+        return QTimeZone(*offset);
+    const QTimeZone named(text.toUtf8());
+    if (!named.isValid())
+        return std::nullopt;
+    return named;
+}
 
 std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QString& error) {
     QCommandLineParser parser;
@@ -55,8 +81,14 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
         u"Send empty objects of series details as [], as PHP panels often do."_s);
     const QCommandLineOption closeAfterReply(u"close-after-reply"_s,
                                              u"Close the connection after every answer."_s);
-    parser.addOptions(
-        {port, username, password, items, cache, slow, htmlErrors, emptyArrays, closeAfterReply});
+    const QCommandLineOption guideZone(
+        u"guide-zone"_s,
+        u"Write the guide's start and end texts (and the server's time) in this time zone, as a "
+        "panel abroad does: an IANA id such as Europe/Berlin, UTC, or an offset such as +02:00 "
+        "(default: this machine's zone). The guide's Unix time stamps stay absolute."_s,
+        u"ZONE"_s);
+    parser.addOptions({port, username, password, items, cache, slow, htmlErrors, emptyArrays,
+                       closeAfterReply, guideZone});
     // Exits for --help and for unknown options, with the reason.
     parser.process(arguments);
 
@@ -82,6 +114,15 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
             return std::nullopt;
         }
         options.slow = std::chrono::milliseconds(*value);
+    }
+    if (parser.isSet(guideZone)) {
+        const std::optional<QTimeZone> zone = parseTimeZone(parser.value(guideZone));
+        if (!zone) {
+            error = u"--guide-zone needs a time zone such as Europe/Berlin, UTC or an offset such "
+                    "as +02:00."_s;
+            return std::nullopt;
+        }
+        options.zone = *zone;
     }
     options.username = parser.value(username);
     options.password = parser.value(password);

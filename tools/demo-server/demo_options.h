@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <chrono>
 #include <optional>
 
@@ -19,7 +20,14 @@ struct DemoOptions {
     bool htmlErrors = false;
     bool emptyObjectsAsArrays = false;
     bool closeAfterReply = false;
+    /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in
+    /// answer are written in it, as real panels write theirs.
+    QTimeZone zone = QTimeZone::systemTimeZone();
 };
+
+/// A time zone named by its IANA id ("Europe/Berlin"), "UTC", or an offset from UTC ("+02:00",
+/// "-0530", "+9"); none for anything else.
+std::optional<QTimeZone> parseTimeZone(const QString& text);
 
 /// Reads the command line. `--help` prints the options and exits; a bad value gives none and a
 /// sentence in `error`.

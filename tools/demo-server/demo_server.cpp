@@ -61,7 +61,7 @@ bool DemoServer::start() {
     if (!m_http.listen(m_options.port))
         return false;
     m_answers = std::make_unique<PlayerApiAnswers>(m_catalogue, m_http.origin(),
-                                                   m_options.emptyObjectsAsArrays);
+                                                   m_options.emptyObjectsAsArrays, m_options.zone);
     m_streams.prepare();
     return true;
 }

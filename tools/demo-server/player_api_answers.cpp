@@ -45,10 +45,6 @@ QString base64(const QString& text) {
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-QString localTimeText(qint64 secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(u"yyyy-MM-dd HH:mm:ss"_s);
-}
-
 QString ratingText(int rating10) {
     return QString::number(rating10 / 10) + u'.' + QString::number(rating10 % 10);
 }
@@ -67,10 +63,16 @@ QString plotOf(const DemoItem& item) {
 } // namespace
 
 PlayerApiAnswers::PlayerApiAnswers(const DemoCatalogue& catalogue, QString origin,
-                                   bool emptyObjectsAsArrays)
+                                   bool emptyObjectsAsArrays, QTimeZone zone)
     : m_catalogue(catalogue)
     , m_origin(std::move(origin))
-    , m_emptyObjectsAsArrays(emptyObjectsAsArrays) {}
+    , m_emptyObjectsAsArrays(emptyObjectsAsArrays)
+    , m_zone(std::move(zone)) {}
+
+QString PlayerApiAnswers::wallClockText(qint64 secondsSinceEpoch) const {
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, m_zone)
+        .toString(u"yyyy-MM-dd HH:mm:ss"_s);
+}
 
 QString PlayerApiAnswers::imageUrl(ArtworkKind kind, qint64 id) const {
     return m_origin + artworkPath({kind, id});
@@ -93,9 +95,9 @@ QByteArray PlayerApiAnswers::account(const QString& username, const QString& pas
     json.key(u"url").string(u"127.0.0.1").key(u"port").string(QString::number(port));
     json.key(u"https_port").string(u"").key(u"server_protocol").string(u"http");
     json.key(u"rtmp_port").string(u"");
-    json.key(u"timezone").string(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    json.key(u"timezone").string(QString::fromUtf8(m_zone.id()));
     json.key(u"timestamp_now").number(std::int64_t(now.toSecsSinceEpoch()));
-    json.key(u"time_now").string(now.toString(u"yyyy-MM-dd HH:mm:ss"_s));
+    json.key(u"time_now").string(wallClockText(now.toSecsSinceEpoch()));
     json.key(u"process").boolean(true);
     json.endObject().endObject();
     return withPhpEscapes(json.text());
@@ -280,8 +282,8 @@ QByteArray PlayerApiAnswers::shortEpg(qint64 streamId, int limit, const QDateTim
                 QString::number(channel->id * 100000 + slot % 100000));
             json.key(u"epg_id").string(QString::number(channel->number));
             json.key(u"title").string(base64(title)).key(u"lang").string(u"de");
-            json.key(u"start").string(localTimeText(start));
-            json.key(u"end").string(QString(localTimeText(start + programmeSeconds)));
+            json.key(u"start").string(wallClockText(start));
+            json.key(u"end").string(wallClockText(start + programmeSeconds));
             json.key(u"description").string(base64(description));
             json.key(u"channel_id").string(QString(u"demo."_s + QString::number(channel->id)));
             json.key(u"start_timestamp").string(QString::number(start));
