@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace kevora {
 namespace {
 
@@ -16,16 +18,8 @@ struct DeleteLater {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
-/// Hands the manager to the application object, to go when the application does. Qt's network
-/// thread reads the status line and headers without pause while they keep coming, so an
-/// exchange abandoned before its headers ended may keep that thread busy for as long as the
-/// server feeds it; destroying the manager then blocks the calling thread for five seconds
-/// while Qt waits for its network thread.
-void keepUntilExit(QNetworkAccessManager& network) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application && !network.parent() && network.thread() == application->thread())
-        network.setParent(application);
-}
+// Set on a manager that gave up an exchange before its headers had ended.
+constexpr const char* mayBeBusyProperty = "kevoraNetworkThreadMayBeBusy";
 
 /// Errors Qt reports for an answer that did arrive, with an HTTP status of 400 or more: the
 /// answer is still the answer. The same errors with another status mean that the body could not
@@ -192,7 +186,7 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*abandoned) {
         if (**abandoned == TransportError::Kind::timeLimit && !status.isValid())
-            keepUntilExit(*network);
+            network->setProperty(mayBeBusyProperty, true);
         throw TransportError(**abandoned);
     }
     if (error != QNetworkReply::NoError && !isAnswerWithErrorStatus(error, status))
@@ -207,6 +201,26 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     if (collector.exceeded())
         throw TransportError(TransportError::Kind::sizeLimit);
     co_return answer;
+}
+
+void releaseNetwork(QNetworkAccessManager* network) {
+    if (!network->property(mayBeBusyProperty).toBool()) {
+        network->deleteLater();
+        return;
+    }
+    // Qt's network thread reads a status line and headers without pause while they keep coming,
+    // so a server that never ends its headers keeps it busy long after the exchange was given
+    // up, and destroying the manager meanwhile would block this thread for five seconds. A
+    // request to a closed local port fails as soon as that thread takes it: the manager goes
+    // then, or with the application at the latest.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && network->thread() == application->thread())
+        network->setParent(application);
+    QNetworkReply* probe = network->get(QNetworkRequest(QUrl(u"http://127.0.0.1:1/"_s)));
+    QObject::connect(probe, &QNetworkReply::finished, network, [probe, network] {
+        probe->deleteLater();
+        network->deleteLater();
+    });
 }
 
 } // namespace kevora

@@ -16,11 +16,15 @@ namespace kevora {
 /// off, when the body outgrows sizeLimit or its Content-Length says it will, and for every other
 /// failure, e.g. a URL without a host. Memory stays bounded by sizeLimit whatever the server
 /// claims or sends. The network manager is shared so that it outlives the fetch even if its owner
-/// goes away meanwhile. When the time limit passes before the headers have ended, the manager is
-/// given to the application object (its owner must then leave it to that parent): Qt may still
-/// be reading headers that never end, and destroying the manager would wait for that.
+/// goes away meanwhile; let it go with releaseNetwork.
 QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> network, QUrl url,
                                       std::chrono::milliseconds timeLimit,
                                       qsizetype sizeLimit = maxAnswerBodySize);
+
+/// Lets a manager used by fetchComplete go without blocking the calling thread: one that gave up
+/// an exchange before its headers had ended is destroyed only once Qt's network thread is free
+/// again (or with the application), since destroying it while that thread is busy waits five
+/// seconds for it.
+void releaseNetwork(QNetworkAccessManager* network);
 
 } // namespace kevora

@@ -130,13 +130,8 @@ QCoro::Task<QJsonObject> XtreamApi::authenticate() const {
 
 std::shared_ptr<QNetworkAccessManager> XtreamApi::network() const {
     if (!m_network)
-        m_network = std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager,
-                                                           [](QNetworkAccessManager* manager) {
-                                                               // One handed to the application (see
-                                                               // fetchComplete) goes with it.
-                                                               if (!manager->parent())
-                                                                   manager->deleteLater();
-                                                           });
+        m_network =
+            std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager, &releaseNetwork);
     return m_network;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -275,24 +276,37 @@ private:
 };
 
 /// Header lines for as long as they are read, after a status line.
+/// Header lines for as long as they are read, after a status line: as fast as they are taken,
+/// or one line at a time with pauses, as a slow server sends them.
 class EndlessHeaders : public HttpBodySource {
 public:
+    explicit EndlessHeaders(bool paced)
+        : m_paced(paced) {}
+
     std::optional<qint64> size() const override { return std::nullopt; }
     std::optional<QByteArray> read(qint64 maxBytes) override {
         static const QByteArray line = "X-Filler: " + QByteArray(200, 'a') + "\r\n";
-        QByteArray part;
-        while (part.size() + line.size() <= maxBytes)
+        // Paced: one line every 20 ms at most; nothing before that, and the server asks again.
+        if (m_paced && m_lastLine.isValid() && m_lastLine.elapsed() < 20)
+            return QByteArray();
+        m_lastLine.start();
+        QByteArray part = line;
+        while (!m_paced && part.size() + line.size() <= maxBytes)
             part += line;
         return part;
     }
     bool atEnd() const override { return false; }
+
+private:
+    bool m_paced;
+    QElapsedTimer m_lastLine;
 };
 
-HttpResponse endlessHeaders() {
+HttpResponse endlessHeaders(bool paced) {
     HttpResponse response;
     response.raw = QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n");
-    response.bodySource = [] {
-        return std::make_unique<EndlessHeaders>();
+    response.bodySource = [paced] {
+        return std::make_unique<EndlessHeaders>(paced);
     };
     return response;
 }
@@ -500,7 +514,7 @@ const std::vector<Misbehaviour>& misbehaviours() {
              response.headers.append(kevora::test::HttpHeader("Content-Length", "100000000000"));
          }),
          Expected::all(generic + u" [sizeLimit]"_s)},
-        {"headers that never end", answering(endlessHeaders()),
+        {"headers that never end", answering(endlessHeaders(true)),
          Expected::all(tooLong + u" [timeLimit]"_s)},
         {"gzip body that does not inflate", wellFormedBut([](HttpResponse& response) {
              response.headers.append(kevora::test::HttpHeader("Content-Encoding", "gzip"));
@@ -578,7 +592,13 @@ private slots:
 };
 
 void TestMisbehavingServers::cleanup() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A client's network manager goes once Qt's network thread is free again (see
+    // releaseNetwork); none may be left behind for long, whatever the server did.
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return QCoreApplication::instance()->findChildren<QNetworkAccessManager*>().isEmpty();
+        },
+        60000));
 }
 
 void TestMisbehavingServers::everyCall_data() {
@@ -618,18 +638,27 @@ void TestMisbehavingServers::endlessBodyStaysWithinTheRealLimit() {
 }
 
 void TestMisbehavingServers::droppingAClientAfterEndlessHeadersDoesNotWait() {
-    TestHttpServer loopback;
-    loopback.route("/player_api.php", endlessHeaders());
-    auto api =
-        std::make_unique<XtreamApi>(XtreamAccount(loopback.origin(), u"u"_s, u"p"_s), timeLimit);
-    QCOMPARE(outcomeOf(api->authenticate()), tooLong + u" [timeLimit]"_s);
-    // Qt's network thread may still be reading the headers; the client must go without waiting
-    // for it (Qt waits five seconds for that thread when a manager is destroyed).
-    QElapsedTimer clock;
-    clock.start();
-    api.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
+    const auto managers = [] {
+        return QCoreApplication::instance()->findChildren<QNetworkAccessManager*>().size();
+    };
+    {
+        TestHttpServer loopback;
+        loopback.route("/player_api.php", endlessHeaders(false));
+        auto api = std::make_unique<XtreamApi>(XtreamAccount(loopback.origin(), u"u"_s, u"p"_s),
+                                               timeLimit);
+        QCOMPARE(outcomeOf(api->authenticate()), tooLong + u" [timeLimit]"_s);
+        // Qt's network thread is still reading headers as fast as they come: the client goes
+        // without waiting for it (Qt waits five seconds for that thread when a manager is
+        // destroyed), and its manager stays until that thread is free.
+        QElapsedTimer clock;
+        clock.start();
+        api.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()).constData());
+        QCOMPARE(managers(), 1);
+    }
+    // Once the server has stopped and the thread has read what it had, the manager goes.
+    QVERIFY(QTest::qWaitFor([&] { return managers() == 0; }, 180000));
 }
 
 void TestMisbehavingServers::claimedLengthReservesLittle_data() {
