@@ -478,15 +478,22 @@ const std::vector<Misbehaviour>& misbehaviours() {
         {"UTF-8 byte-order mark",
          answering([](Answer answer) { return json("\xEF\xBB\xBF" + wellFormed.of(answer)); }),
          wellFormedRead},
-        {"302 to another loopback port",
+        {"302 chain through another loopback port",
          [](TestHttpServer& server, Answer answer, OtherServers& others) {
+             // This server sends the client on to another, which sends it on within itself.
              TestHttpServer* other = others.emplace_back(std::make_unique<TestHttpServer>()).get();
              other->route("/elsewhere/player_api.php", json(wellFormed.of(answer)));
-             const QString target = other->url(u"/elsewhere/player_api.php"_s);
-             server.route("/player_api.php", [target](const HttpRequest& request) {
+             other->route("/hop", [](const HttpRequest& request) {
                  HttpResponse response = HttpResponse::withStatus(302);
                  response.headers.append(kevora::test::HttpHeader(
-                     "Location", (target + u'?').toUtf8() + request.rawQuery));
+                     "Location", "/elsewhere/player_api.php?" + request.rawQuery));
+                 return response;
+             });
+             const QString hop = other->url(u"/hop"_s);
+             server.route("/player_api.php", [hop](const HttpRequest& request) {
+                 HttpResponse response = HttpResponse::withStatus(302);
+                 response.headers.append(kevora::test::HttpHeader(
+                     "Location", (hop + u'?').toUtf8() + request.rawQuery));
                  return response;
              });
          },
@@ -587,6 +594,7 @@ private slots:
     void everyCall();
     void endlessBodyStaysWithinTheRealLimit();
     void droppingAClientAfterEndlessHeadersDoesNotWait();
+    void largeListCutInsideAString();
     void claimedLengthReservesLittle_data();
     void claimedLengthReservesLittle();
 };
@@ -659,6 +667,21 @@ void TestMisbehavingServers::droppingAClientAfterEndlessHeadersDoesNotWait() {
     }
     // Once the server has stopped and the thread has read what it had, the manager goes.
     QVERIFY(QTest::qWaitFor([&] { return managers() == 0; }, 180000));
+}
+
+void TestMisbehavingServers::largeListCutInsideAString() {
+    // Panels cut long answers off at some size (about 48 MB), inside whatever they were writing.
+    QByteArray list = "[";
+    const QByteArray item =
+        R"({"stream_id":123456,"name":"A channel with a long name","stream_icon":)"
+        R"("http://logo.example/123456.png","category_id":"42"},)";
+    while (list.size() < 48 * 1024 * 1024)
+        list += item;
+    list += R"({"stream_id":1,"name":"Cut off in the mid)";
+    TestHttpServer loopback;
+    loopback.route("/player_api.php", json(list));
+    const XtreamApi api(XtreamAccount(loopback.origin(), u"u"_s, u"p"_s), 60s);
+    QCOMPARE(outcomeOf(api.getLiveStreams()), generic + u" [answer]"_s);
 }
 
 void TestMisbehavingServers::claimedLengthReservesLittle_data() {
