@@ -100,6 +100,12 @@ public:
 
     bool exceeded() const { return m_exceeded; }
 
+    /// False when the answer gave a length and `size` bytes fall short of it.
+    bool lengthMet(qsizetype size) const {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        return !length.isValid() || size >= length.toLongLong();
+    }
+
     QByteArray take() {
         readAvailable();
         if (m_body.capacity() - m_body.size() < answerBodyPadding)
@@ -200,6 +206,10 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     answer.body = collector.take();
     if (collector.exceeded())
         throw TransportError(TransportError::Kind::sizeLimit);
+    // Qt at times takes a connection closed before the length the server gave for a complete
+    // answer. (For a body it decompressed, Qt drops the length and a cut cannot be told.)
+    if (!collector.lengthMet(answer.body.size()))
+        throw TransportError(TransportError::Kind::brokenOff);
     co_return answer;
 }
 

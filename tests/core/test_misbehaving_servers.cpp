@@ -595,6 +595,7 @@ private slots:
     void endlessBodyStaysWithinTheRealLimit();
     void droppingAClientAfterEndlessHeadersDoesNotWait();
     void largeListCutInsideAString();
+    void bodyShortOfItsLengthIsNeverAnAnswer();
     void claimedLengthReservesLittle_data();
     void claimedLengthReservesLittle();
 };
@@ -682,6 +683,18 @@ void TestMisbehavingServers::largeListCutInsideAString() {
     loopback.route("/player_api.php", json(list));
     const XtreamApi api(XtreamAccount(loopback.origin(), u"u"_s, u"p"_s), 60s);
     QCOMPARE(outcomeOf(api.getLiveStreams()), generic + u" [answer]"_s);
+}
+
+void TestMisbehavingServers::bodyShortOfItsLengthIsNeverAnAnswer() {
+    // Qt takes such a close for the end of a complete answer now and then (about one time in
+    // seven on a busy machine); the client never does.
+    TestHttpServer loopback;
+    HttpResponse response = json(wellFormed.items);
+    response.headers.append(kevora::test::HttpHeader("Content-Length", "1000000"));
+    loopback.route("/player_api.php", response);
+    const XtreamApi api(XtreamAccount(loopback.origin(), u"u"_s, u"p"_s), 5s);
+    for (int attempt = 0; attempt < 100; ++attempt)
+        QCOMPARE(outcomeOf(api.getLiveStreams()), unreachable + u" [brokenOff]"_s);
 }
 
 void TestMisbehavingServers::claimedLengthReservesLittle_data() {
