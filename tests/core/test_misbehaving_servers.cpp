@@ -528,6 +528,17 @@ const std::vector<Misbehaviour>& misbehaviours() {
              response.body = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03" + response.body;
          }),
          Expected::all(generic + u" [other]"_s)},
+        // Qt drops the length of a body it decompresses and takes the cut body for the whole:
+        // the cut is only seen as a body that is not JSON.
+        {"deflate body cut mid-stream", answering([](Answer answer) {
+             // Whole, the body is well formed (blanks before the JSON); cut, it holds blanks only.
+             HttpResponse response =
+                 json(qCompress(QByteArray(20000, ' ') + wellFormed.of(answer)).mid(4));
+             response.headers.append(kevora::test::HttpHeader("Content-Encoding", "deflate"));
+             response.dropAfterBodyBytes = response.body.size() / 2;
+             return response;
+         }),
+         Expected::signInAndRest(rejected + u" [answer]"_s, generic + u" [answer]"_s)},
         {"deflate bomb", answering([] {
              HttpResponse response = json(deflateBomb());
              response.headers.append(kevora::test::HttpHeader("Content-Encoding", "deflate"));
