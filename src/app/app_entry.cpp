@@ -1,5 +1,6 @@
 // The app's entry: the engine calls it once, after the native plugins have registered.
 #include "backend/app_assets.h"
+#include "backend/image_policy.h"
 #include "kevora/app_host.h"
 #include "media/media_library.h"
 
@@ -23,6 +24,8 @@ extern "C" KEVORA_APP_EXPORT void kevora_app_main(kevora::AppHost* host) {
     // Before the first player: the media library's process-wide set-up.
     kevora::MediaLibrary::ensureInitialized();
     host->qmlEngine()->addImportPath(u"qrc:/"_s);
+    // Before the first QML: images from servers load through the engine's network setup.
+    kevora::ImagePolicy::install(host->qmlEngine(), kevora::ImagePolicy::defaultCacheFolder());
     kevora::AppAssets::setFolder(host->assetsPath());
 
     host->window()->setColor(QColor(0x04, 0x0B, 0x24));

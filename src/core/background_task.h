@@ -1,6 +1,7 @@
 #pragma once
 
-// Internal to core: QtConcurrent is a private dependency.
+// QtConcurrent is a private dependency of core: code outside it that includes this header links
+// Qt6::Concurrent itself.
 
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>

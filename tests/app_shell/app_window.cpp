@@ -1,6 +1,7 @@
 #include "app_window.h"
 
 #include "backend/app_assets.h"
+#include "backend/image_policy.h"
 #include "core/preference_store.h"
 #include "core/protected_value.h"
 
@@ -29,6 +30,7 @@ AppWindow::AppWindow(QSize size, const std::function<void()>& prepareStore)
     if (prepareStore)
         prepareStore();
     m_view->engine()->addImportPath(u"qrc:/"_s);
+    ImagePolicy::install(m_view->engine(), m_store.filePath(u"image-cache"_s));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(size);
     m_view->setSource(QUrl(u"qrc:/Kevora/qml/KevoraApp.qml"_s));

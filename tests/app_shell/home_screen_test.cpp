@@ -99,9 +99,31 @@ private Q_SLOTS:
 
     void tilesWithoutTheirScreenYetOpenNothing_data() {
         QTest::addColumn<QString>("tile");
-        for (const char* tile :
-             {"liveTvTile", "moviesTile", "seriesTile", "favouritesTile", "recentTile"})
+        for (const char* tile : {"favouritesTile", "recentTile"})
             QTest::newRow(tile) << QString::fromLatin1(tile);
+    }
+
+    void sectionTilesOpenTheirCategories_data() {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("live") << u"liveTvTile"_s << u"live"_s;
+        QTest::newRow("movies") << u"moviesTile"_s << u"movies"_s;
+        QTest::newRow("series") << u"seriesTile"_s << u"series"_s;
+    }
+
+    void sectionTilesOpenTheirCategories() {
+        QFETCH(QString, tile);
+        QFETCH(QString, kind);
+        AppWindow app;
+        signIn(app);
+        app.click(app.find(tile));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QCOMPARE(app.depth(), 2);
+        QCOMPARE(app.currentScreen()->property("kind").toString(), kind);
+        // Back returns home.
+        app.pressKey(Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QCOMPARE(app.depth(), 1);
     }
 
     void tilesWithoutTheirScreenYetOpenNothing() {

@@ -120,6 +120,7 @@ void LoopbackHttpServer::acceptPending() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         auto* connection = new HttpConnection(socket, m_handler, this);
         ++m_openConnections;
+        ++m_acceptedConnections;
         connect(connection, &HttpConnection::closed, this, [this, connection] {
             --m_openConnections;
             connection->deleteLater();

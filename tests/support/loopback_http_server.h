@@ -96,6 +96,8 @@ public:
 
     /// Connections currently open.
     int openConnections() const { return m_openConnections; }
+    /// Connections accepted since the server started.
+    int acceptedConnections() const { return m_acceptedConnections; }
 
 private:
     void acceptPending();
@@ -103,6 +105,7 @@ private:
     QTcpServer m_server;
     Handler m_handler;
     int m_openConnections = 0;
+    int m_acceptedConnections = 0;
 };
 
 } // namespace kevora::test

@@ -26,6 +26,8 @@ public:
     quint16 port() const { return m_server.port(); }
 
     const QList<HttpRequest>& requests() const { return m_requests; }
+    /// Connections the clients opened so far.
+    int acceptedConnections() const { return m_server.acceptedConnections(); }
 
 private:
     HttpResponse handle(const HttpRequest& request);

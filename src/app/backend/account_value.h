@@ -1,14 +1,21 @@
 #pragma once
 
 #include "core/xtream_account.h"
+#include "core/xtream_api.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <memory>
 
 namespace kevora {
 
 /// The signed-in account as QML passes it from screen to screen. The password stays on the
 /// C++ side: QML sees only what it shows.
+///
+/// It also carries the account's client, made once with the value and shared by every copy, so
+/// that all screens of a session reuse one network access manager and its connections. Each
+/// screen still makes its own requests through it.
 class AccountValue {
     Q_GADGET
     QML_VALUE_TYPE(account)
@@ -18,20 +25,26 @@ class AccountValue {
 
 public:
     AccountValue() = default;
-    explicit AccountValue(XtreamAccount account)
-        : m_account(std::move(account))
-        , m_valid(true) {}
+    /// `timeLimit`: how long each request of the session may wait for its complete answer.
+    explicit AccountValue(XtreamAccount account,
+                          std::chrono::milliseconds timeLimit = XtreamApi::defaultTimeLimit)
+        : m_client(std::make_shared<const XtreamApi>(std::move(account), timeLimit)) {}
 
-    QString serverUrl() const { return m_account.serverUrl(); }
-    QString username() const { return m_account.username(); }
-    bool isValid() const { return m_valid; }
-    const XtreamAccount& account() const { return m_account; }
+    QString serverUrl() const { return isValid() ? account().serverUrl() : QString(); }
+    QString username() const { return isValid() ? account().username() : QString(); }
+    bool isValid() const { return m_client != nullptr; }
+    /// The account; only for a valid value.
+    const XtreamAccount& account() const { return m_client->account(); }
+    /// The session's client, shared by every copy of this value; null for an invalid value.
+    std::shared_ptr<const XtreamApi> client() const { return m_client; }
 
-    friend bool operator==(const AccountValue&, const AccountValue&) = default;
+    /// The same account is the same value, whichever client it carries.
+    friend bool operator==(const AccountValue& a, const AccountValue& b) {
+        return a.isValid() == b.isValid() && (!a.isValid() || a.account() == b.account());
+    }
 
 private:
-    XtreamAccount m_account{{}, {}, {}};
-    bool m_valid = false;
+    std::shared_ptr<const XtreamApi> m_client;
 };
 
 } // namespace kevora

@@ -28,12 +28,14 @@ QCoro::Task<void> LoginController::_login(QString serverUrl, QString username, Q
     setErrorText({});
 
     // No checks beforehand: whatever is wrong with the texts shows up as the request's failure.
-    const XtreamAccount account(serverUrl.trimmed(), username.trimmed(), password.trimmed());
+    // The session's client checks the account, so its first connection is already open.
+    const AccountValue session(
+        XtreamAccount(serverUrl.trimmed(), username.trimmed(), password.trimmed()), m_timeLimit);
+    const std::shared_ptr<const XtreamApi> client = session.client();
     std::optional<QString> failure;
     try {
-        const XtreamApi api(account, m_timeLimit);
-        co_await api.authenticate();
-        co_await Storage::save(account);
+        co_await client->authenticate();
+        co_await Storage::save(session.account());
     } catch (...) {
         failure = friendlyErrorMessage(std::current_exception(), genericMessage());
     }
@@ -43,7 +45,7 @@ QCoro::Task<void> LoginController::_login(QString serverUrl, QString username, Q
     if (failure)
         setErrorText(*failure);
     else
-        Q_EMIT signedIn(AccountValue(account));
+        Q_EMIT signedIn(session);
     if (self)
         setBusy(false);
 }

@@ -18,7 +18,8 @@ class LoginController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    /// How long the server may take to answer the sign-in check, in milliseconds.
+    /// How long the server may take to answer, in milliseconds: the sign-in check, and every
+    /// request of the session that the signed-in account starts.
     Q_PROPERTY(int timeLimit READ timeLimit WRITE setTimeLimit NOTIFY timeLimitChanged)
 
 public:

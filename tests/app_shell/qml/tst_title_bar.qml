@@ -41,9 +41,23 @@ Item {
             // Transparent: the bar paints no background of its own.
             const painted = [];
             for (let i = 0; i < bar.children.length; ++i)
-                if (bar.children[i].color !== undefined)
+                if (bar.children[i].color !== undefined && bar.children[i].text === undefined)
                     painted.push(bar.children[i]);
             compare(painted.length, 0);
+        }
+
+        function test_title_at_the_start_or_centred_on_the_bar() {
+            const bar = createTemporaryObject(barComponent, stage);
+            const title = titleText(bar);
+            verify(title.x > 40 && title.x < 70);
+            bar.centerTitle = true;
+            compare(title.x + title.width / 2, bar.width / 2);
+            // A title too long for the middle keeps clear of the back button on both sides.
+            bar.title = "Movies ".repeat(40);
+            const longTitle = findChild(bar, "titleText");
+            verify(longTitle.x >= 40);
+            compare(longTitle.x + longTitle.width / 2, bar.width / 2);
+            verify(longTitle.truncated);
         }
 
         function test_back_is_reported_and_can_be_hidden() {

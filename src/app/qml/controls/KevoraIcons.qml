@@ -20,4 +20,6 @@ QtObject {
     readonly property string logout: "\ue9ba"
     readonly property string send: "\ue163"
     readonly property string back: "\ue5c4"
+    readonly property string search: "\ue8b6"
+    readonly property string monitor: "\uef5b"
 }

@@ -6,13 +6,15 @@ import Kevora
 
 // A single-line text input in the app's look: filled, rounded, a cyan line only while focused,
 // an optional icon in front and a muted label that floats above the text once the input has
-// focus or content. The hint shows while the label floats over an empty input.
+// focus or content. The hint shows while the label floats over an empty input; an input without
+// a label shows its hint whenever it is empty.
 T.TextField {
     id: control
 
     property string label
     property string iconGlyph
 
+    readonly property bool hasLabel: label.length > 0
     readonly property bool labelFloats: activeFocus || length > 0 || preeditText.length > 0
 
     implicitWidth: 280
@@ -20,8 +22,8 @@ T.TextField {
 
     leftPadding: iconGlyph.length > 0 ? 48 : 16
     rightPadding: 16
-    topPadding: 24
-    bottomPadding: 8
+    topPadding: hasLabel ? 24 : 16
+    bottomPadding: hasLabel ? 8 : 16
 
     color: "white"
     font.pixelSize: 16
@@ -42,6 +44,7 @@ T.TextField {
 
     Text {
         objectName: "floatingLabel"
+        visible: control.hasLabel
         x: control.leftPadding
         y: control.labelFloats ? 7 : (control.height - height) / 2
         width: control.width - control.leftPadding - control.rightPadding
@@ -60,7 +63,8 @@ T.TextField {
         y: control.topPadding
         width: control.width - control.leftPadding - control.rightPadding
         height: control.height - control.topPadding - control.bottomPadding
-        visible: control.labelFloats && control.length === 0 && control.preeditText.length === 0
+        visible: (control.labelFloats || !control.hasLabel) && control.length === 0
+                 && control.preeditText.length === 0
         text: control.placeholderText
         color: control.placeholderTextColor
         font: control.font

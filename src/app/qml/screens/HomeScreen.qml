@@ -11,14 +11,8 @@ GradientBackground {
 
     required property account account
 
-    // The screens behind the tiles. Each is filled in when that screen exists; until then its
-    // tile opens nothing.
-    readonly property url categoriesScreen: ""
-    readonly property url favoritesScreen: ""
-    readonly property url recentScreen: ""
-
     function _go(kind) {
-        _push(categoriesScreen, { account: screen.account, kind: kind });
+        Routes.open(screen, "categories", { account: screen.account, kind: kind });
     }
 
     function _soon() {
@@ -29,12 +23,7 @@ GradientBackground {
         controller.contactUs();
     }
 
-    function _push(screenUrl, properties) {
-        const stack = screen.StackView.view;
-        if (stack && screenUrl.toString().length > 0)
-            stack.push(screenUrl, properties);
-    }
-
+    // Tiles whose screen is not built yet open nothing.
     function _open(destination) {
         switch (destination) {
         case "live":
@@ -43,10 +32,10 @@ GradientBackground {
             _go(destination);
             break;
         case "favourites":
-            _push(favoritesScreen, { account: screen.account });
+            Routes.open(screen, "favourites", { account: screen.account });
             break;
         case "recent":
-            _push(recentScreen, {});
+            Routes.open(screen, "recent", {});
             break;
         case "settings":
             _soon();

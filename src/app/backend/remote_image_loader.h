@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+
+class QNetworkReply;
+
+namespace kevora {
+
+class RemoteImageJob;
+class RemoteImageLoaderHandle;
+
+/// Fetches the images the provider asks for, on the engine's thread, through the engine's
+/// network access manager (and so its disk cache), a few at a time; decodes them off that thread
+/// at the size shown. Jobs wait in one queue in the order asked; a job cancelled while it waits
+/// is dropped without a request, one cancelled in flight is aborted. pump() is the one place that
+/// picks the next job, should some jobs ever need to go first.
+class RemoteImageLoader : public QObject {
+public:
+    /// At most this many downloads at once: the connections one host gets.
+    static constexpr int maxInFlight = 6;
+    /// A larger answer is not an image we show; it is dropped.
+    static constexpr qint64 maxBytes = 16 * 1024 * 1024;
+    /// A larger picture is not decoded: its pixels would hold four bytes each, and the decoder
+    /// refuses (with a printed warning) anything over 256 MB.
+    static constexpr qint64 maxPixels = 40LL * 1024 * 1024;
+    static constexpr int transferTimeoutMs = 20000;
+
+    explicit RemoteImageLoader(QObject* parent = nullptr);
+    /// Aborts what is in flight: make it before the network access manager it uses, so that it
+    /// goes first when both belong to one parent.
+    ~RemoteImageLoader() override;
+
+    void setNetwork(QNetworkAccessManager* network) { m_network = network; }
+
+    /// What the provider holds to reach this loader from the engine's image thread.
+    std::shared_ptr<RemoteImageLoaderHandle> handle() const { return m_handle; }
+
+    void enqueue(std::shared_ptr<RemoteImageJob> job);
+    void cancel(const std::shared_ptr<RemoteImageJob>& job);
+
+    /// Decodes an image, scaled down (never up) to cover `requestedSize` with its own aspect
+    /// ratio; a null image when the bytes are no image or too large.
+    static QImage decode(const QByteArray& bytes, QSize requestedSize);
+
+private:
+    struct Download {
+        std::shared_ptr<RemoteImageJob> job;
+        bool fromCache = false;
+    };
+
+    /// Starts the next jobs once the events already queued (cancellations, more requests) are
+    /// in: a slot that frees up then goes to an image still wanted.
+    void schedulePump();
+    void pump();
+    /// From the disk cache when it holds the image, however old; from the server otherwise.
+    void start(std::shared_ptr<RemoteImageJob> job, bool mayUseCache = true);
+    void finished(QNetworkReply* reply);
+
+    QPointer<QNetworkAccessManager> m_network;
+    std::shared_ptr<RemoteImageLoaderHandle> m_handle;
+    std::deque<std::shared_ptr<RemoteImageJob>> m_waiting;
+    std::unordered_map<QNetworkReply*, Download> m_inFlight;
+    bool m_pumpScheduled = false;
+};
+
+} // namespace kevora

@@ -1,0 +1,28 @@
+#include "backend/screen_request.h"
+
+namespace kevora {
+
+void ScreenRequest::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    try {
+        begin();
+    } catch (...) {
+        fail(std::current_exception());
+    }
+}
+
+void ScreenRequest::fail(const std::exception_ptr& error) {
+    setState(State::Failed, friendlyErrorMessage(error, genericMessage()));
+}
+
+void ScreenRequest::setState(State state, const QString& errorText) {
+    if (state == m_state && errorText == m_errorText)
+        return;
+    m_state = state;
+    m_errorText = errorText;
+    Q_EMIT stateChanged();
+}
+
+} // namespace kevora

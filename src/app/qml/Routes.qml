@@ -1,0 +1,55 @@
+pragma Singleton
+import QtQuick
+import QtQuick.Controls
+
+// The one route table of the catalogue: every screen a screen can open, by name, and the
+// properties each takes. A screen opens the next with open(screen, name, properties); a route
+// whose screen is not built yet (an empty address) opens nothing.
+//
+//   categories     account, kind ("live", "movies", "series")
+//   liveChannels   account, categoryId (text, or undefined for ALL and FAVOURITE), title,
+//   movies         favoritesOnly
+//   series
+//   guide          account, channel (a streamItem)
+//   seriesDetails  account, series (a streamItem)
+//   favourites     account
+//   recent         (none)
+//   player         title, url
+QtObject {
+    // Writable so that a test can stand a recording screen in for one route.
+    property var screens: ({
+        categories: Qt.resolvedUrl("screens/CategoriesScreen.qml"),
+        liveChannels: "",
+        guide: "",
+        movies: "",
+        series: "",
+        seriesDetails: "",
+        favourites: "",
+        recent: "",
+        player: Qt.resolvedUrl("screens/PlayerScreen.qml")
+    })
+
+    // Whether the route leads to a screen yet.
+    function has(name) {
+        const address = screens[name];
+        return address !== undefined && address.toString().length > 0;
+    }
+
+    // Pushes the route's screen with `properties` on top of `from` in its navigation stack;
+    // gives the new screen, or null when the route leads nowhere yet.
+    function open(from, name, properties) {
+        const stack = from ? from.StackView.view : null;
+        if (!stack || !has(name))
+            return null;
+        return stack.push(screens[name], properties || {});
+    }
+
+    // Takes `from` off its navigation stack when it is on top, back to the screen under it.
+    function back(from) {
+        const stack = from ? from.StackView.view : null;
+        if (!stack || stack.currentItem !== from || stack.depth < 2)
+            return false;
+        stack.pop();
+        return true;
+    }
+}
