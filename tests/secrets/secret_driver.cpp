@@ -34,9 +34,20 @@ int main(int argc, char** argv) {
         say(u"the test streams could not be made"_s);
         return 1;
     }
-    streams.server().route("/player_api.php",
-                           HttpResponse::withBody(R"({"user_info":{"auth":1,"status":"Active"}})",
-                                                  "application/json"));
+    // Signs in; lists live categories; fails the movie categories as a broken panel does.
+    streams.server().route("/player_api.php", [](const HttpRequest& request) {
+        const QString action = request.queryValue(u"action"_s).value_or(QString());
+        if (action == u"get_live_categories")
+            return HttpResponse::withBody(R"([{"category_id":"1","category_name":"News"}])",
+                                          "application/json");
+        if (action == u"get_vod_categories") {
+            HttpResponse broken = HttpResponse::withBody("<html>Fatal error</html>", "text/html");
+            broken.status = 500;
+            return broken;
+        }
+        return HttpResponse::withBody(R"({"user_info":{"auth":1,"status":"Active"}})",
+                                      "application/json");
+    });
 
     int failed = 0;
     {

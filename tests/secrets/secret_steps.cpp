@@ -79,6 +79,37 @@ QString playMissingMovie(SecretStepContext& context) {
     });
 }
 
+/// Opens a section's categories from home, waits until `shown` holds for the screen, goes back.
+QString browseCategories(SecretStepContext& context, const QString& tile,
+                         const std::function<bool(AppWindow&)>& shown) {
+    AppWindow& app = context.app;
+    app.click(app.find(tile));
+    if (!app.waitForScreen(u"categoriesScreen"_s))
+        return u"the categories screen is not shown"_s;
+    if (!QTest::qWaitFor([&] { return shown(app); }, 10000))
+        return u"the categories screen did not show what it should"_s;
+    QMetaObject::invokeMethod(app.currentScreen(), "goBack");
+    if (!app.waitForScreen(u"homeScreen"_s))
+        return u"going back did not return home"_s;
+    return {};
+}
+
+QString browseLiveCategories(SecretStepContext& context) {
+    return browseCategories(context, u"liveTvTile"_s, [](AppWindow& app) {
+        QQuickItem* grid = app.find(u"categoryGrid"_s);
+        return grid != nullptr && grid->property("count").toInt() > 0;
+    });
+}
+
+QString failToLoadMovieCategories(SecretStepContext& context) {
+    // Where a failed request is shown: the message takes the place of the list.
+    return browseCategories(context, u"moviesTile"_s, [](AppWindow& app) {
+        QQuickItem* message = app.find(u"stateMessage"_s);
+        return message != nullptr && message->isVisible() &&
+               !message->property("text").toString().isEmpty();
+    });
+}
+
 QString favourite(SecretStepContext& context) {
     const auto added = awaitTask(Favorites::toggle(context.channel));
     if (!added.value || !*added.value)
@@ -111,6 +142,8 @@ QString logOut(SecretStepContext& context) {
 const std::vector<SecretStep>& secretSteps() {
     static const std::vector<SecretStep> steps = {
         {"sign in through the sign-in screen", signIn},
+        {"browse the live TV categories", browseLiveCategories},
+        {"open the movie categories, which fail to load", failToLoadMovieCategories},
         {"play a channel whose address carries the password", playChannel},
         {"play a movie that is not there", playMissingMovie},
         {"add the channel to the favourites", favourite},
