@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         SecretStepContext context{
             app, streams,
             kevora::XtreamAccount(streams.server().origin(), secretUsername(), secretPassword()),
-            kevora::StreamItem{1, "Test channel", "http://127.0.0.1:1/logo.png", "1", "live", {}}};
+            kevora::StreamItem{1, "Test channel", failingLogo().toStdString(), "1", "live", {}}};
         const std::vector<SecretStep>& steps = secretSteps();
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const QString fault = steps[i].run(context);

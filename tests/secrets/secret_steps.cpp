@@ -119,14 +119,53 @@ QString favourite(SecretStepContext& context) {
 
 QString recordRecent(SecretStepContext& context) {
     const QString url = XtreamApi(context.account).streamUrl(context.channel);
-    const auto recorded = awaitTask(RecentHistory::add(QString::fromStdString(context.channel.name),
-                                                       url, u"http://127.0.0.1:1/logo.png"_s));
+    const auto recorded =
+        awaitTask(RecentHistory::add(QString::fromStdString(context.channel.name), url,
+                                     QString::fromStdString(context.channel.icon.value_or(""))));
     if (!recorded.value)
         return u"the stream was not recorded"_s;
     const auto listed = awaitTask(RecentHistory::all());
     if (!listed.value || listed.value->size() != 1 || listed.value->front().url != url)
         return u"the recent list does not hold the stream"_s;
     return {};
+}
+
+/// Opens a personal list from home, plays its first entry, comes back and goes home again.
+QString playFromList(SecretStepContext& context, const QString& tile, const QString& screen,
+                     const QString& listName) {
+    AppWindow& app = context.app;
+    app.click(app.find(tile));
+    if (!app.waitForScreen(screen))
+        return u"the list's screen is not shown"_s;
+    QQuickItem* list = app.find(listName);
+    const auto firstRowCurrent = [&] {
+        return list->property("count").toInt() > 0 && list->hasActiveFocus() &&
+               list->property("currentIndex").toInt() == 0;
+    };
+    if (list == nullptr || !QTest::qWaitFor(firstRowCurrent, 10000))
+        return u"the list does not show its entry"_s;
+    app.pressKey(Qt::Key_Return);
+    if (!app.waitForScreen(u"playerScreen"_s))
+        return u"the entry did not open the player"_s;
+    QQuickItem* video = app.find(u"videoView"_s);
+    if (!QTest::qWaitFor([&] { return video->property("framesRendered").toInt() > 0; },
+                         streamStartMs))
+        return u"the entry's stream did not play"_s;
+    QMetaObject::invokeMethod(app.currentScreen(), "goBack");
+    if (!app.waitForScreen(screen))
+        return u"going back did not return to the list"_s;
+    app.pressKey(Qt::Key_Escape);
+    if (!app.waitForScreen(u"homeScreen"_s))
+        return u"going back did not return home"_s;
+    return {};
+}
+
+QString playFromFavourites(SecretStepContext& context) {
+    return playFromList(context, u"favouritesTile"_s, u"favouritesScreen"_s, u"favouritesList"_s);
+}
+
+QString replayFromRecent(SecretStepContext& context) {
+    return playFromList(context, u"recentTile"_s, u"recentScreen"_s, u"recentList"_s);
 }
 
 QString logOut(SecretStepContext& context) {
@@ -148,6 +187,8 @@ const std::vector<SecretStep>& secretSteps() {
         {"play a movie that is not there", playMissingMovie},
         {"add the channel to the favourites", favourite},
         {"record the channel in the recent list", recordRecent},
+        {"play the channel from the favourites screen", playFromFavourites},
+        {"replay it from the recent screen", replayFromRecent},
         {"log out from the home screen", logOut},
     };
     return steps;

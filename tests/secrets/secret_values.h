@@ -16,6 +16,12 @@ inline QString secretUsername() {
     return QStringLiteral("viewer");
 }
 
+/// The logo of the channel: an address where nothing answers, so that the screens showing it
+/// meet a failing image, which must not be reported with its address.
+inline QString failingLogo() {
+    return QStringLiteral("http://127.0.0.1:1/logo-that-fails.png");
+}
+
 /// The line the driver prints once every step has run, before it lets its windows and files go;
 /// it then waits for a line on its standard input.
 inline constexpr const char* stepsDoneLine = "steps done, files may be scanned";

@@ -1,8 +1,10 @@
-// No secret in clear: a driver signs in, plays streams whose addresses carry the password,
-// favourites, records a recent entry and logs out, in a home folder of its own with every log it
+// No secret in clear: a driver signs in, browses categories, plays streams whose addresses carry
+// the password, favourites, records a recent entry, plays from the favourites and recent screens
+// and logs out (the steps of secret_steps.cpp), in a home folder of its own with every log it
 // has turned up as far as it goes (mpv's included); afterwards no file under that home and
 // nothing the driver printed (standard output and error, which carry Qt's messages and QML
-// warnings) holds the password in any form, nor a stream address, which carries it.
+// warnings) holds the password in any form, nor a stream address, which carries it, nor the
+// address of an image that failed to load.
 #include "secret_scan.h"
 #include "secret_values.h"
 
@@ -41,6 +43,8 @@ private slots:
 
 private:
     SecretScan m_scan;
+    /// What nothing printed may hold: the secrets, and the address of an image that fails.
+    SecretScan m_printScan;
     QString m_home;
 };
 
@@ -48,6 +52,8 @@ void TestNoSecretInClear::initTestCase() {
     m_scan.addSecret(u"password"_s, secretPassword());
     // The part of the password no encoding changes: a stream address in any form holds it.
     m_scan.addSecret(u"password's core"_s, u"Kx9Qz3Ty8"_s);
+    m_printScan = m_scan;
+    m_printScan.addSecret(u"failing logo's address"_s, failingLogo());
     // The home of the private keyring's session: thrown away with it, never the user's own.
     m_home = QDir::homePath() + u"/user"_s;
     QVERIFY(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
@@ -114,8 +120,8 @@ void TestNoSecretInClear::nothingHoldsThePassword() {
              qPrintable(report));
 
     QStringList findings = whileRunning + m_scan.findInFolder(m_home);
-    findings << m_scan.findIn(output, u"standard output"_s)
-             << m_scan.findIn(errors, u"standard error"_s);
+    findings << m_printScan.findIn(output, u"standard output"_s)
+             << m_printScan.findIn(errors, u"standard error"_s);
     QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n') + u'\n' + report));
     QVERIFY2(!QFile::exists(m_home + u"/mpv.log"_s), "mpv wrote a log file");
 }
