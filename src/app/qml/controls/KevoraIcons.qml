@@ -22,4 +22,6 @@ QtObject {
     readonly property string back: "\ue5c4"
     readonly property string search: "\ue8b6"
     readonly property string monitor: "\uef5b"
+    readonly property string calendarNote: "\ue616"
+    readonly property string playArrow: "\ue037"
 }
