@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kevora
 
 // The rows of the live channels screen, built only as they scroll into view, with the keyboard
 // moving through the rows and through the parts of the current row: the row itself (play), its
@@ -10,6 +11,8 @@ ListView {
     // The part of the current row the keyboard is on: 0 the row, 1 "EPG", 2 "Favorite".
     property int part: 0
     readonly property int lastPart: 2
+    // One brand gradient for the play badges of all rows.
+    readonly property Gradient badgeGradient: BrandGradient {}
 
     signal playRequested(int row)
     signal guideRequested(int row)
@@ -92,6 +95,7 @@ ListView {
         current: ListView.isCurrentItem && list.activeFocus
         part: list.part
         divider: index < list.count - 1
+        badgeGradient: list.badgeGradient
         onClicked: {
             list.currentIndex = index;
             list.part = 0;

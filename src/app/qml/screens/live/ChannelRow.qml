@@ -21,6 +21,8 @@ T.AbstractButton {
     // 0: the row itself (play), 1: the guide button, 2: the favourite button.
     property int part: 0
     property bool divider: true
+    // The fill of the play badge: the brand gradient, one for all the rows of a list.
+    property Gradient badgeGradient
 
     signal guideClicked
     signal favoriteClicked
@@ -116,6 +118,7 @@ T.AbstractButton {
 
         PlayBadge {
             objectName: "playBadge"
+            gradient: row.badgeGradient
             Layout.leftMargin: 4
         }
     }

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Kevora
 
-// An icon button inside a list row, with its tooltip. The list keeps the keyboard focus; the
-// button only shows (`marked`) when the keyboard is on it.
-ToolButton {
+// An icon button inside a list row: a glyph, a round highlight under the pointer, a cyan ring
+// (`marked`) while the keyboard is on it, and its tooltip once the pointer rests on it. The list
+// keeps the keyboard focus. Kept this light because every visible row makes two of them at
+// once: the tooltip is only set up when first needed.
+Item {
     id: button
 
     property string glyph
@@ -12,16 +14,12 @@ ToolButton {
     property string tip
     property bool marked: false
 
-    focusPolicy: Qt.NoFocus
-    Accessible.name: tip
-    ToolTip.visible: hovered
-    ToolTip.delay: 500
-    ToolTip.text: tip
+    signal clicked
 
-    contentItem: MaterialIcon {
-        glyph: button.glyph
-        color: button.glyphColor
-    }
+    implicitWidth: 44
+    implicitHeight: 44
+    Accessible.role: Accessible.Button
+    Accessible.name: tip
 
     Rectangle {
         objectName: "keyboardMark"
@@ -29,9 +27,31 @@ ToolButton {
         width: 40
         height: 40
         radius: 20
-        color: "transparent"
-        border.width: KevoraTheme.inputFocusLineWidth
+        color: pointer.containsMouse || pointer.pressed
+               ? Qt.rgba(1, 1, 1, pointer.pressed ? 0.18 : 0.1) : "transparent"
+        border.width: button.marked ? KevoraTheme.inputFocusLineWidth : 0
         border.color: KevoraTheme.primary
-        visible: button.marked
+        visible: button.marked || pointer.containsMouse || pointer.pressed
+    }
+
+    MaterialIcon {
+        anchors.centerIn: parent
+        glyph: button.glyph
+        color: button.glyphColor
+    }
+
+    MouseArea {
+        id: pointer
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: button.clicked()
+        onContainsMouseChanged: {
+            if (containsMouse) {
+                button.ToolTip.delay = 500;
+                button.ToolTip.show(button.tip);
+            } else {
+                button.ToolTip.hide();
+            }
+        }
     }
 }
