@@ -38,6 +38,8 @@ T.AbstractButton {
     background: Item {
         Ripple {
             anchors.fill: parent
+            // The wave stays inside the row.
+            clip: visible
             pressed: row.pressed
             anchor: row
             active: row.down || row.hovered
