@@ -8,7 +8,7 @@ packages=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qt5compat-graphicaleffects qml6-module-qttest qml6-module-qtquick-shapes
-    qcoro-qt6-dev libmpv-dev libsimdjson-dev libsodium-dev libsecret-1-dev libgl-dev
+    qcoro-qt6-dev libmpv-dev libsimdjson-dev libsodium-dev libsecret-1-dev libgl-dev libxdamage-dev
     xvfb xauth dbus dbus-x11 gnome-keyring ffmpeg imagemagick libgl1-mesa-dri mpv
     g++-mingw-w64-x86-64-posix wine wine64
     clang libclang-rt-14-dev

@@ -1,5 +1,8 @@
-// Time from starting the program to its window being on screen, for kevora and for the smallest
-// Qt Quick program, measured alternately in the same run on the same display.
+// Start-up of kevora beside the smallest Qt Quick program, started alternately on the same X
+// display: the time from starting the process to its window being on screen and to the first
+// drawing in it, and the memory each holds once at rest. kevora starts twice per round: with an
+// empty store (the sign-in screen) and with a stored account (the home screen).
+// Works on a bare X server (Xvfb) and under a window manager.
 #include "window_probe.h"
 
 #include <algorithm>
@@ -7,7 +10,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -15,19 +21,43 @@ using namespace kevora::probe;
 
 namespace {
 
-/// Milliseconds until the window is viewable, or a negative number when it never was.
-double timeToWindow(Display* display, const char* program, const std::string& title,
-                    const std::string& home) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = startProgram(program, true, home);
-    const Window window = waitForViewableWindow(display, title, 30s);
-    const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start;
+/// How long a program is left alone after its first drawing before its memory is read.
+constexpr auto restTime = 1500ms;
+
+struct Start {
+    double viewableMs = 0;
+    double drawnMs = 0;
+    double restMegabytes = 0;
+};
+
+struct Program {
+    const char* label;
+    const char* path;
+    const char* title;
+    std::string home;
+    std::vector<Start> starts;
+};
+
+std::optional<Start> startOnce(Display* display, const Program& program) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const pid_t pid = startProgram(program.path, true, program.home, SessionBus::unreachable);
+    const Window window = waitForViewableWindow(display, program.title, 30s);
+    const auto viewable = Clock::now();
+    const bool drawn = window != 0 && waitForFirstDrawing(display, window, 30s);
+    const auto firstDrawing = Clock::now();
+    std::optional<Start> result;
+    if (drawn) {
+        std::this_thread::sleep_for(restTime);
+        result = Start{std::chrono::duration<double, std::milli>(viewable - start).count(),
+                       std::chrono::duration<double, std::milli>(firstDrawing - start).count(),
+                       double(residentKilobytes(pid)) / 1024.0};
+    }
     if (window != 0)
         closeGracefully(display, window);
     if (waitForExit(pid, 10s) != 0)
-        std::fprintf(stderr, "%s did not end cleanly\n", program);
-    return window != 0 ? elapsed.count() : -1.0;
+        std::fprintf(stderr, "%s did not end cleanly\n", program.path);
+    return result;
 }
 
 double median(std::vector<double> values) {
@@ -35,53 +65,99 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+template <typename Field>
+double medianOf(const Program& program, Field field) {
+    std::vector<double> values;
+    for (const Start& start : program.starts)
+        values.push_back(start.*field);
+    return median(values);
+}
+
+std::string makeHome() {
+    char folder[] = "/tmp/kevora-bench-startup-XXXXXX";
+    return mkdtemp(folder);
+}
+
+bool storeAccount(const char* helper, const std::string& home) {
+    const pid_t pid = startProgram(helper, false, home, SessionBus::unreachable);
+    return waitForExit(pid, 30s) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PATH_TO_KEVORA PATH_TO_REFERENCE [RUNS]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: %s PATH_TO_KEVORA PATH_TO_REFERENCE PATH_TO_STORE_ACCOUNT [RUNS]\n",
+                     argv[0]);
         return 2;
     }
     // The programs start from "/", so their paths must not depend on the working folder.
     char kevora[PATH_MAX];
-    char referenceProgram[PATH_MAX];
-    if (realpath(argv[1], kevora) == nullptr || realpath(argv[2], referenceProgram) == nullptr) {
+    char reference[PATH_MAX];
+    char storeHelper[PATH_MAX];
+    if (realpath(argv[1], kevora) == nullptr || realpath(argv[2], reference) == nullptr ||
+        realpath(argv[3], storeHelper) == nullptr) {
         std::fprintf(stderr, "program not found\n");
         return 2;
     }
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 9;
     Display* display = openDisplay();
     if (display == nullptr) {
         std::fprintf(stderr, "no X display (run under xvfb-run)\n");
         return 2;
     }
-    char homeTemplate[] = "/tmp/kevora-bench-startup-XXXXXX";
-    const std::string home = mkdtemp(homeTemplate);
 
-    // One start of each first, so that both read their libraries from the page cache.
-    timeToWindow(display, kevora, "kevora", home);
-    timeToWindow(display, referenceProgram, "kevora-reference", home);
-
-    std::vector<double> ours;
-    std::vector<double> reference;
-    for (int i = 0; i < runs; ++i) {
-        ours.push_back(timeToWindow(display, kevora, "kevora", home));
-        reference.push_back(timeToWindow(display, referenceProgram, "kevora-reference", home));
-        std::printf("run %d: kevora %.1f ms, reference %.1f ms\n", i + 1, ours.back(),
-                    reference.back());
-    }
-    XCloseDisplay(display);
-    if (*std::min_element(ours.begin(), ours.end()) < 0 ||
-        *std::min_element(reference.begin(), reference.end()) < 0) {
-        std::fprintf(stderr, "a window never appeared\n");
+    std::vector<Program> programs = {
+        {"minimal Qt Quick", reference, "kevora-reference", makeHome(), {}},
+        {"kevora, empty store", kevora, "kevora", makeHome(), {}},
+        {"kevora, stored account", kevora, "kevora", makeHome(), {}},
+    };
+    if (!storeAccount(storeHelper, programs[2].home)) {
+        std::fprintf(stderr, "the account could not be stored\n");
         return 1;
     }
-    const double oursMs = median(ours);
-    const double referenceMs = median(reference);
-    std::printf("start to first window, median of %d runs (sign-in path, empty store)\n", runs);
-    std::printf("  kevora            %8.1f ms\n", oursMs);
-    std::printf("  minimal Qt Quick  %8.1f ms\n", referenceMs);
-    std::printf("RESULT runs=%d kevora_ms=%.1f reference_ms=%.1f vs_reference=%.2f\n", runs, oursMs,
-                referenceMs, oursMs / referenceMs);
+
+    std::printf("Each start: from fork() of the program to its top-level window being viewable on "
+                "the X server, and to the first drawing the X server reports in it (damage); "
+                "memory: its resident set size (VmRSS) %lld ms after that first drawing. Every "
+                "program runs with its own HOME and no session bus.\n",
+                static_cast<long long>(restTime.count()));
+    // One start of each first, so that all read their libraries and shaders from the caches.
+    for (const Program& program : programs)
+        startOnce(display, program);
+    for (int run = 1; run <= runs; ++run) {
+        for (Program& program : programs) {
+            const auto start = startOnce(display, program);
+            if (!start) {
+                std::fprintf(stderr, "%s: run %d never showed a drawn window\n", program.label,
+                             run);
+                return 1;
+            }
+            program.starts.push_back(*start);
+            std::printf("run %d  %-24s window %6.1f ms  first drawing %6.1f ms  at rest %6.1f MB\n",
+                        run, program.label, start->viewableMs, start->drawnMs,
+                        start->restMegabytes);
+        }
+    }
+    XCloseDisplay(display);
+
+    std::printf("medians of %d runs\n", runs);
+    for (const Program& program : programs)
+        std::printf("  %-24s window %6.1f ms  first drawing %6.1f ms  at rest %6.1f MB\n",
+                    program.label, medianOf(program, &Start::viewableMs),
+                    medianOf(program, &Start::drawnMs), medianOf(program, &Start::restMegabytes));
+    const Program& ref = programs[0];
+    const double refDrawn = medianOf(ref, &Start::drawnMs);
+    const double refMemory = medianOf(ref, &Start::restMegabytes);
+    std::printf("RESULT runs=%d reference_ms=%.1f empty_store_ms=%.1f stored_account_ms=%.1f "
+                "empty_store_ratio=%.2f stored_account_ratio=%.2f reference_mb=%.1f "
+                "home_mb=%.1f home_memory_ratio=%.2f\n",
+                runs, refDrawn, medianOf(programs[1], &Start::drawnMs),
+                medianOf(programs[2], &Start::drawnMs),
+                medianOf(programs[1], &Start::drawnMs) / refDrawn,
+                medianOf(programs[2], &Start::drawnMs) / refDrawn, refMemory,
+                medianOf(programs[2], &Start::restMegabytes),
+                medianOf(programs[2], &Start::restMegabytes) / refMemory);
     return 0;
 }

@@ -1,8 +1,11 @@
 // Zap time: from opening the player screen to its first rendered frame, for a local HLS and a
 // local MPEG-TS stream, beside mpv's own player (no config, no video or audio output, a fresh
-// process for each zap as the screen makes a fresh player) going from "loadfile" to
-// "playback-restart" on the same streams, measured alternately in the same run.
-// Needs an X display with OpenGL (run it under xvfb-run) and the mpv program.
+// process for each zap) going from "loadfile" to "playback-restart" on the same streams,
+// measured alternately in the same run. Each player screen makes a new player; the first one of
+// the run also loads libmpv and starts the first core, later ones take the core the last screen
+// left at rest.
+// Needs an X display with OpenGL (run it under xvfb-run; a window manager may run there or not)
+// and the mpv program.
 #include "app_shell/app_window.h"
 #include "media/mpv_core.h"
 #include "media/video_surface.h"
@@ -200,6 +203,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     AppWindow app;
+    // The player screen is opened from a screen, so the account flow must have handed over.
+    if (!app.waitForScreen(u"loginScreen"_s)) {
+        std::fprintf(stderr, "the app never showed its sign-in screen\n");
+        return 1;
+    }
+    std::printf("player screen: from pushing it on the app's navigation stack to its video surface "
+                "having drawn the first video frame into its framebuffer (on the render thread, "
+                "before the window shows it); then back, and the next zap once its core is at "
+                "rest.\nmpv: from sending \"loadfile\" on its IPC socket to receiving "
+                "\"playback-restart\" (the first frame out, --vo=null), in a fresh process.\n");
 
     struct Figures {
         QList<double> ours;

@@ -47,7 +47,12 @@ void View::startApp() {
     m_started = true;
     m_engine.pluginRegistry()->registry.runPendingSteps();
     m_engine.appEntry()(this);
-    if (m_engine.waitsForFrame())
+    // The app's first view exists now. A hidden window is shown at once rather than after the
+    // events already queued: those are the app's own first steps (reading what it stored,
+    // building the screen that leads to), and its first view is what they wait behind.
+    if (m_engine.waitsForFrame() && !m_window->isExposed())
+        noticeContentReady();
+    else if (m_engine.waitsForFrame())
         watchNextFrame();
 }
 

@@ -1,8 +1,9 @@
 #include "media/mpv_controller.h"
 
+#include "media/mpv_api.h"
+
 #include <QMetaObject>
 #include <QPointer>
-#include <mpv/client.h>
 #include <vector>
 
 namespace kevora {
@@ -11,7 +12,7 @@ MpvController::MpvController(std::shared_ptr<MpvCore> core, QObject* parent)
     : QObject(parent)
     , m_core(std::move(core)) {
     if (m_core)
-        mpv_set_wakeup_callback(m_core->handle(), &MpvController::onWakeup, this);
+        m_core->api().setWakeupCallback(m_core->handle(), &MpvController::onWakeup, this);
 }
 
 MpvController::~MpvController() {
@@ -26,34 +27,35 @@ void MpvController::command(const QList<QByteArray>& arguments) {
     for (const QByteArray& argument : arguments)
         argv.push_back(argument.constData());
     argv.push_back(nullptr);
-    mpv_command_async(m_core->handle(), 0, argv.data());
+    m_core->api().commandAsync(m_core->handle(), 0, argv.data());
 }
 
 void MpvController::setProperty(const char* name, const QVariant& value) {
     if (!m_core)
         return;
     mpv_handle* handle = m_core->handle();
+    const auto setPropertyAsync = m_core->api().setPropertyAsync;
     switch (value.typeId()) {
     case QMetaType::Bool: {
         int flag = value.toBool() ? 1 : 0;
-        mpv_set_property_async(handle, 0, name, MPV_FORMAT_FLAG, &flag);
+        setPropertyAsync(handle, 0, name, MPV_FORMAT_FLAG, &flag);
         break;
     }
     case QMetaType::Int:
     case QMetaType::LongLong: {
         int64_t number = value.toLongLong();
-        mpv_set_property_async(handle, 0, name, MPV_FORMAT_INT64, &number);
+        setPropertyAsync(handle, 0, name, MPV_FORMAT_INT64, &number);
         break;
     }
     case QMetaType::Double: {
         double number = value.toDouble();
-        mpv_set_property_async(handle, 0, name, MPV_FORMAT_DOUBLE, &number);
+        setPropertyAsync(handle, 0, name, MPV_FORMAT_DOUBLE, &number);
         break;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
         const char* data = text.constData();
-        mpv_set_property_async(handle, 0, name, MPV_FORMAT_STRING, &data);
+        setPropertyAsync(handle, 0, name, MPV_FORMAT_STRING, &data);
         break;
     }
     }
@@ -62,15 +64,17 @@ void MpvController::setProperty(const char* name, const QVariant& value) {
 void MpvController::observe(const char* name, Format format) {
     if (!m_core)
         return;
-    mpv_observe_property(m_core->handle(), 0, name,
-                         format == Format::Flag ? MPV_FORMAT_FLAG : MPV_FORMAT_DOUBLE);
+    m_core->api().observeProperty(m_core->handle(), 0, name,
+                                  format == Format::Flag ? MPV_FORMAT_FLAG : MPV_FORMAT_DOUBLE);
 }
 
 void MpvController::release() {
     if (!m_core)
         return;
     // After this returns mpv calls onWakeup no more, so no event is posted for a dead object.
-    mpv_set_wakeup_callback(m_core->handle(), nullptr, nullptr);
+    m_core->api().setWakeupCallback(m_core->handle(), nullptr, nullptr);
+    // The core may serve another player later, which observes what it needs itself.
+    m_core->api().unobserveProperty(m_core->handle(), 0);
     m_core.reset();
 }
 
@@ -86,7 +90,7 @@ void MpvController::drainEvents() {
     // A receiver may release this controller, or delete it, from inside a signal.
     const QPointer<MpvController> alive(this);
     while (alive && m_core) {
-        const mpv_event* event = mpv_wait_event(m_core->handle(), 0);
+        const mpv_event* event = m_core->api().waitEvent(m_core->handle(), 0);
         switch (event->event_id) {
         case MPV_EVENT_NONE:
             return;

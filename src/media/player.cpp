@@ -13,7 +13,7 @@ namespace {
 // Stream URLs carry the account's password: mpv must never print or log anything, nor read
 // configuration, scripts or resume files that could make it do so.
 QList<MpvOption> defaultOptions() {
-    return {
+    QList<MpvOption> options = {
         {"config", "no"},
         {"terminal", "no"},
         {"msg-level", "all=no"},
@@ -37,13 +37,20 @@ QList<MpvOption> defaultOptions() {
         {"gpu-hwdec-interop", "no"},
         {"volume-max", "100"},
     };
+#if defined(Q_OS_LINUX)
+    // The sound systems themselves. mpv would try SDL after them, which only wraps the same
+    // systems and, where none answers, takes about 100 ms to give up in most starts: the first
+    // picture waited for it.
+    options.append(MpvOption("ao", "pipewire,pulse,alsa,jack"));
+#endif
+    return options;
 }
 
 } // namespace
 
 Player::Player(QObject* parent)
     : QObject(parent) {
-    auto core = MpvCore::create(defaultOptions());
+    auto core = MpvCore::acquire(defaultOptions());
     if (!core) {
         m_failed = true;
         return;

@@ -1,5 +1,6 @@
 #include "media/video_surface_renderer.h"
 
+#include "media/mpv_api.h"
 #include "media/mpv_core.h"
 #include "media/video_surface.h"
 #include "media/video_surface_bridge.h"
@@ -54,9 +55,10 @@ void VideoSurfaceRenderer::render() {
         gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    const bool newFrame = (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
+    const MpvApi& api = m_core->api();
+    const bool newFrame = (api.renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
     mpv_render_frame_info next{};
-    mpv_render_context_get_info(m_context, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next});
+    api.renderContextGetInfo(m_context, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next});
 
     mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
     // The framebuffer's texture is used upright as OpenGL lays it out, and Qt Quick keeps the
@@ -67,7 +69,7 @@ void VideoSurfaceRenderer::render() {
                                  {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(m_context, params);
+    api.renderContextRender(m_context, params);
     QQuickOpenGLUtils::resetOpenGLState();
 
     const bool videoFrame = (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) &&
@@ -84,18 +86,20 @@ void VideoSurfaceRenderer::createRenderContext() {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_create(&m_context, m_core->handle(), params) < 0) {
+    const MpvApi& api = m_core->api();
+    if (api.renderContextCreate(&m_context, m_core->handle(), params) < 0) {
         m_context = nullptr;
         return;
     }
-    mpv_render_context_set_update_callback(m_context, &onMpvUpdate, m_bridge.get());
+    api.renderContextSetUpdateCallback(m_context, &onMpvUpdate, m_bridge.get());
     m_bridge->renderContextCreated(m_core.get());
 }
 
 void VideoSurfaceRenderer::freeRenderContext() {
     if (m_context) {
-        mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
-        mpv_render_context_free(m_context);
+        const MpvApi& api = m_core->api();
+        api.renderContextSetUpdateCallback(m_context, nullptr, nullptr);
+        api.renderContextFree(m_context);
         m_context = nullptr;
         m_bridge->renderContextFreed(m_core.get());
     }

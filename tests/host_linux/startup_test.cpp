@@ -1,10 +1,13 @@
 // Starts the bundle's program the way a user does and checks what appears on the X display:
-// one window titled "kevora" of 1280 x 720, exit code 0 once that window is closed, and exit code
-// 1 where there is no display at all.
+// one window titled "kevora" of 1280 x 720, without libmpv loaded yet (it comes with the first
+// player), exit code 0 once that window is closed, and exit code 1 where there is no display at
+// all.
 #include "window_probe.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 using namespace std::chrono_literals;
 using namespace kevora::probe;
@@ -17,6 +20,16 @@ int failed = 0;
 void check(bool condition, const char* what) {
     std::printf("%s: %s\n", condition ? "PASS" : "FAIL", what);
     ++(condition ? passed : failed);
+}
+
+/// Whether a library whose file name contains `name` is mapped into the process.
+bool hasLoaded(pid_t pid, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -43,6 +56,8 @@ int main(int argc, char** argv) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
         check(attributes.width == 1280 && attributes.height == 720, "it is 1280 x 720");
+        check(hasLoaded(pid, "libQt6Quick.so") && !hasLoaded(pid, "libmpv.so"),
+              "libmpv is not loaded before the first player");
         closeGracefully(display, window);
     }
     check(waitForExit(pid, 20s) == 0, "closing the window exits with 0");

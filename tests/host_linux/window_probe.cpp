@@ -1,8 +1,10 @@
 #include "window_probe.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,7 +44,7 @@ Display* openDisplay() {
     return display;
 }
 
-pid_t startProgram(const char* program, bool withDisplay, const std::string& home) {
+pid_t startProgram(const char* program, bool withDisplay, const std::string& home, SessionBus bus) {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", home.c_str(), 1);
@@ -53,6 +55,10 @@ pid_t startProgram(const char* program, bool withDisplay, const std::string& hom
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
         }
+        // An address where nothing listens: the libraries give up at once instead of starting a
+        // bus (and the services it would activate) of their own.
+        if (bus == SessionBus::unreachable)
+            setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + home + "/no-bus").c_str(), 1);
         if (chdir("/") != 0)
             _exit(126);
         execl(program, program, static_cast<char*>(nullptr));
@@ -74,21 +80,35 @@ int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
-Window findViewableWindow(Display* display, const std::string& title) {
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+namespace {
+
+// A window manager that draws frames puts each program's window inside a frame window of its own,
+// so the program's window may sit a level or two below the root.
+Window findViewableBelow(Display* display, Window parentWindow, const std::string& title,
+                         int depth) {
+    Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
+    if (XQueryTree(display, parentWindow, &root, &parent, &children, &count) == 0)
         return 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && hasClassHint(display, children[i]) &&
-            windowTitle(display, children[i]) == title)
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            continue;
+        if (hasClassHint(display, children[i]) && windowTitle(display, children[i]) == title)
             found = children[i];
+        else if (depth > 0)
+            found = findViewableBelow(display, children[i], title, depth - 1);
     }
     XFree(children);
     return found;
+}
+
+} // namespace
+
+Window findViewableWindow(Display* display, const std::string& title) {
+    return findViewableBelow(display, DefaultRootWindow(display), title, 2);
 }
 
 Window waitForViewableWindow(Display* display, const std::string& title,
@@ -100,6 +120,48 @@ Window waitForViewableWindow(Display* display, const std::string& title,
         window = findViewableWindow(display, title);
     }
     return window;
+}
+
+bool waitForFirstDrawing(Display* display, Window window, std::chrono::milliseconds limit) {
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XDamageQueryExtension(display, &eventBase, &errorBase) == 0)
+        return false;
+    const auto isDamage = [&](XEvent& event) {
+        return event.type == eventBase + XDamageNotify &&
+               reinterpret_cast<XDamageNotifyEvent&>(event).drawable == window;
+    };
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    // What the server reports at once is the window's area as it was mapped, before the program
+    // drew anything: cleared, so that the next report is the program's own drawing.
+    XSync(display, False);
+    XEvent event{};
+    while (XCheckTypedWindowEvent(display, window, eventBase + XDamageNotify, &event)) {
+    }
+    XDamageSubtract(display, damage, None, None);
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool drawn = false;
+    while (!drawn && std::chrono::steady_clock::now() < end) {
+        while (!drawn && XPending(display) > 0) {
+            XNextEvent(display, &event);
+            drawn = isDamage(event);
+        }
+        if (!drawn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    XDamageDestroy(display, damage);
+    XSync(display, True);
+    return drawn;
+}
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
 }
 
 void closeGracefully(Display* display, Window window) {

@@ -73,8 +73,11 @@ void PlayerScreenTest::cleanup() {
 }
 
 void PlayerScreenTest::openPlayer(const QString& title, const QString& url) {
-    if (!m_app)
+    if (!m_app) {
         m_app = std::make_unique<AppWindow>();
+        // A calling screen exists only once the account flow has handed over to its first one.
+        QVERIFY(m_app->waitForScreen(u"loginScreen"_s));
+    }
     QQmlEngine* engine = m_app->view().engine();
     QJSValue stack = engine->toScriptValue(m_app->navigation());
     QJSValue properties = engine->newObject();

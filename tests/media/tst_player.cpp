@@ -107,6 +107,7 @@ private slots:
     void failingStreamLeavesBlackPictureWithControls_data();
     void failingStreamLeavesBlackPictureWithControls();
     void sameUrlAgainPlaysFromTheStartWithANewPlayer();
+    void nextPlayerStartsAfreshWithNothingOfTheLastStream();
     void fullScreenInAndOutKeepsPlaying();
     void printsNothingAndNeverTheUrl();
 
@@ -298,6 +299,34 @@ void PlayerTest::sameUrlAgainPlaysFromTheStartWithANewPlayer() {
     QTRY_VERIFY_WITH_TIMEOUT(again.framesRendered() > 0, startTimeout);
     QTRY_VERIFY(!positions.isEmpty());
     QVERIFY(again.player()->position() < 1);
+}
+
+void PlayerTest::nextPlayerStartsAfreshWithNothingOfTheLastStream() {
+    // Paused midway, as a viewer may leave a player.
+    PlayerWindow& first = startPlaying(u"/pattern.ts"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(first.player()->position() > 1, startTimeout);
+    first.player()->pause();
+    QTRY_COMPARE(first.player()->state(), Player::State::Paused);
+    m_window.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000);
+
+    // A stream that never starts shows black, not the last picture, and no time of it.
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(m_streams->url(u"/missing.ts"_s));
+    m_window->attachView();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed, startTimeout);
+    QCOMPARE(m_window->framesRendered(), 0);
+    QCOMPARE(m_window->player()->position(), 0.0);
+    QCOMPARE(m_window->player()->duration(), 0.0);
+    QVERIFY(isNear(m_window->grab().pixelColor(320, 240), Qt::black, 10));
+    m_window.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000);
+
+    // The next one plays at once, from the start.
+    PlayerWindow& last = startPlaying(u"/aac.mp4"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(last.framesRendered() > 0, startTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(last.player()->state(), Player::State::Playing, startTimeout);
+    QVERIFY(last.player()->position() < 1);
 }
 
 void PlayerTest::fullScreenInAndOutKeepsPlaying() {

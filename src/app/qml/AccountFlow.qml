@@ -9,10 +9,16 @@ Item {
     objectName: "accountFlow"
 
     property bool handedOver: false
+    // A shown window draws the loading view before the chosen screen is built: building that
+    // screen takes a while, and the window would stay blank all that time.
+    property bool viewDrawn: false
+    readonly property bool waitsForDrawing: !viewDrawn && flow.Window.window !== null
+                                            && flow.Window.window.visible
 
     function showChosenScreen() {
         const stack = flow.StackView.view;
-        if (handedOver || !stack || controller.stage === AccountFlowController.Loading)
+        if (handedOver || !stack || waitsForDrawing
+                || controller.stage === AccountFlowController.Loading)
             return;
         handedOver = true;
         if (controller.stage === AccountFlowController.Home)
@@ -24,6 +30,16 @@ Item {
 
     // The stack must have finished taking this route before it can be replaced.
     StackView.onActivated: Qt.callLater(showChosenScreen)
+
+    Connections {
+        target: flow.Window.window
+        enabled: !flow.viewDrawn
+
+        function onFrameSwapped() {
+            flow.viewDrawn = true;
+            Qt.callLater(flow.showChosenScreen);
+        }
+    }
 
     AccountFlowController {
         id: controller

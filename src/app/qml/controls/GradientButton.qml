@@ -42,14 +42,14 @@ T.AbstractButton {
     }
 
     background: Item {
-        Effects.DropShadow {
+        // The shadow of the rounded face, worked out in one pass rather than by blurring a copy.
+        Effects.RectangularGlow {
             anchors.fill: face
-            source: face
+            anchors.topMargin: 6
+            anchors.bottomMargin: -6
             color: KevoraTheme.brandShadow
-            verticalOffset: 6
-            radius: 18
-            samples: 37
-            transparentBorder: true
+            glowRadius: 18
+            cornerRadius: control.cornerRadius + glowRadius
         }
 
         Rectangle {

@@ -22,6 +22,9 @@ QtObject {
     readonly property string back: "\ue5c4"
     readonly property string search: "\ue8b6"
     readonly property string monitor: "\uef5b"
+    readonly property string heartFilled: "\ue87d"
+    readonly property string deleteOutline: "\ue92e"
+    readonly property string playCircleOutline: "\ue039"
     readonly property string calendarNote: "\ue616"
     readonly property string playArrow: "\ue037"
 }

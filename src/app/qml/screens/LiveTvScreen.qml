@@ -43,9 +43,7 @@ CatalogueScreen {
         account: screen.account
         categoryId: screen.categoryId
         favoritesOnly: screen.favoritesOnly
-        // Still on the stack: a screen being taken off is past its index there.
-        shown: screen.StackView.view !== null && screen.StackView.index >= 0
-               && screen.StackView.index < screen.StackView.view.depth
+        shown: screen.shown
 
         onPlayerRequested: (title, url) => Routes.open(screen, "player", { title: title, url: url })
         onNoticeRequested: text => Notices.show(text)

@@ -13,14 +13,15 @@ TileSurface {
     cornerRadius: 14
 
     background: Item {
-        Effects.DropShadow {
+        // The shadow of a rounded rectangle, worked out in one pass: the same look as blurring a
+        // copy of the panel, without the copy and the blur passes held in memory for every tile.
+        Effects.RectangularGlow {
             anchors.fill: face
-            source: face
+            anchors.topMargin: 6
+            anchors.bottomMargin: -6
             color: KevoraTheme.tileShadow
-            verticalOffset: 6
-            radius: 14
-            samples: 29
-            transparentBorder: true
+            glowRadius: 14
+            cornerRadius: tile.cornerRadius + glowRadius
         }
 
         DiagonalGradientPanel {
