@@ -2,10 +2,11 @@
 // first frame that shows the channel list, in the app's own window against the demo server,
 // beside the floor measured in the same run on the same bytes: fetching the answer with a plain
 // network access manager and parsing it with simdjson (validating everything, building nothing).
-// Also the longest time the UI thread went without running its 1 ms timer, from the tap to the
-// first frame and in the second after it (rows, logos and text settling).
+// Also how the UI thread fares meanwhile, from the tap to a second after the first frame: its
+// longest stretch of work between two runs of a 1 ms timer, and the longest gap between them.
 //
-// Needs an X display with OpenGL (run it under xvfb-run). Usage:
+// Needs an X display with OpenGL (run it under xvfb-run) and, since signing in stores the account
+// protected, a keyring of its own (tests/support/with_private_keyring.sh). Usage:
 //   bench_open_list [DEMO_SERVER] [RUNS]
 #include "app_shell/app_window.h"
 #include "core/storage.h"
