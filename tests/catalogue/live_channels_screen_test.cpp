@@ -243,6 +243,37 @@ private Q_SLOTS:
         QVERIFY(names(app).isEmpty());
     }
 
+    void aFailingListShowsItsSentenceInRed() {
+        auto server = std::make_unique<TestHttpServer>();
+        server->route("/player_api.php", [](const HttpRequest& request) {
+            const QString action = request.queryValue(u"action"_s).value_or(QString());
+            if (action == u"get_live_categories")
+                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
+                                              "application/json");
+            if (action == u"get_live_streams")
+                return HttpResponse::withBody("<html>Fatal error</html>", "text/html");
+            return HttpResponse::withBody(kSignedIn, "application/json");
+        });
+        AppWindow app({1280, 720});
+        signIn(app, server->origin());
+        app.click(app.find(u"liveTvTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QQuickItem* sports = nullptr;
+        QTRY_VERIFY((sports = categoryRow(app, u"SPORTS"_s)) != nullptr);
+        app.click(sports);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QQuickItem* message = onScreen(app, u"stateMessage"_s);
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(),
+                 u"Something went wrong. Please try again."_s);
+        QCOMPARE(message->property("color").value<QColor>(), QColor(0xFF, 0x52, 0x52));
+        // The search field stays usable and changes nothing.
+        app.type(onScreen(app, u"searchInput"_s), u"a"_s);
+        QCOMPARE(message->property("text").toString(),
+                 u"Something went wrong. Please try again."_s);
+        QVERIFY(names(app).isEmpty());
+    }
+
     void favouritesListsTheLiveOnesInStoredOrder() {
         AppWindow app({1280, 720}, [] {
             storeFavourites({favourite(9, "Arte", "live"), favourite(9, "Arte, the film", "movie"),
