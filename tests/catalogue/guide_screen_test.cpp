@@ -266,6 +266,8 @@ private Q_SLOTS:
         QQuickItem* guide = onScreen(app, u"guideList"_s);
         QTRY_VERIFY(guide->property("count").toInt() == 4);
         QTRY_VERIFY(guide->hasActiveFocus());
+        // The list settles on its first card before a key comes.
+        QTest::qWait(50);
         for (int i = 0; i < 3; ++i)
             pressKey(app, Qt::Key_Down);
         QCOMPARE(guide->property("currentIndex").toInt(), 3);

@@ -385,6 +385,10 @@ private Q_SLOTS:
         QQuickItem* channels = list(app);
         QTRY_VERIFY(channels->hasActiveFocus());
         QCOMPARE(channels->property("currentIndex").toInt(), 0);
+        // The list settles on its first row (a step it takes after the rows arrive) before a
+        // key comes; a person is never that quick.
+        QTest::qWait(50);
+        QCOMPARE(channels->property("currentIndex").toInt(), 0);
 
         // Down to the second row, Right to its "EPG" button: Enter opens its guide.
         pressKey(app, Qt::Key_Down);
