@@ -19,8 +19,8 @@ QtObject {
     // Writable so that a test can stand a recording screen in for one route.
     property var screens: ({
         categories: Qt.resolvedUrl("screens/CategoriesScreen.qml"),
-        liveChannels: "",
-        guide: "",
+        liveChannels: Qt.resolvedUrl("screens/LiveTvScreen.qml"),
+        guide: Qt.resolvedUrl("screens/EpgScreen.qml"),
         movies: "",
         series: "",
         seriesDetails: "",

@@ -40,7 +40,10 @@ Item {
         fillMode: Image.PreserveAspectFit
         smooth: true
         visible: control.loaded
-        layer.enabled: control.radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        // The mask is made once there is a picture: a list that shows many at once does not pay
+        // for it while they load.
+        layer.enabled: control.radius > 0 && control.loaded
+                       && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: Effects.OpacityMask {
             maskSource: Rectangle {
                 width: picture.width
