@@ -15,9 +15,7 @@ FocusScope {
 
     function goBack() {
         session.dispose();
-        const stack = screen.StackView.view;
-        if (stack)
-            stack.pop();
+        Routes.back(screen, "player");
     }
 
     StackView.onActivated: video.forceActiveFocus()
