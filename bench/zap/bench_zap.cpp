@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             const auto ours = zapOurs(app, url);
             // The reference as given (no audio output), and for context mpv probing this
-            // machine's audio outputs as the player does.
+            // machine's audio outputs for every file, as the player does only until it knows
+            // which one answers.
             const auto theirs = zapMpv(u"null"_s, url);
             const auto theirsWithAudio = zapMpv(u"pipewire,pulse,alsa,null"_s, url);
             const auto warm = warmMpv.zap(url);
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
                         name, run + 1, *ours, *theirs, *theirsWithAudio, *warm);
         }
     }
-    std::printf("mpv probing the audio outputs as the player does: hls %.1f ms, ts %.1f ms\n",
+    std::printf("mpv probing the audio outputs on every file: hls %.1f ms, ts %.1f ms\n",
                 median(figures["hls"].mpvWithAudio), median(figures["ts"].mpvWithAudio));
     std::printf("mpv kept running between files: hls %.1f ms, ts %.1f ms\n",
                 median(figures["hls"].warmMpv), median(figures["ts"].warmMpv));
