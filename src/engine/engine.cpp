@@ -45,7 +45,7 @@ std::unique_ptr<Engine> Engine::create(const KevEngineProject& project) {
     engine->m_project = EngineProject::fromC(project, QCoreApplication::applicationDirPath());
 
     engine->m_appLibrary.setFileName(engine->m_project.appLibraryPath);
-    //LAZYTEST
+    engine->m_appLibrary.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     engine->m_appEntry =
         reinterpret_cast<KevoraAppEntry>(engine->m_appLibrary.resolve(KEVORA_APP_ENTRY_SYMBOL));
     if (engine->m_appEntry == nullptr)
