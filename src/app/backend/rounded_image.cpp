@@ -57,6 +57,7 @@ void RoundedImage::itemChange(ItemChange change, const ItemChangeData& data) {
 
 void RoundedImage::decode() {
     const bool wasReady = ready();
+    const QSize decodedBefore = decodedSize();
     m_picture = QImage();
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize shown(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
@@ -76,6 +77,8 @@ void RoundedImage::decode() {
     }
     if (wasReady != ready())
         emit readyChanged();
+    if (decodedBefore != decodedSize())
+        emit decodedSizeChanged();
     update();
 }
 

@@ -18,6 +18,8 @@ class RoundedImage : public QQuickPaintedItem {
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     /// Whether the picture could be read; a missing or broken file leaves the item empty.
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    /// The size the picture was decoded at, in device pixels: the size it is shown at.
+    Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY decodedSizeChanged)
 
 public:
     explicit RoundedImage(QQuickItem* parent = nullptr);
@@ -27,6 +29,7 @@ public:
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
     bool ready() const { return !m_picture.isNull(); }
+    QSize decodedSize() const { return m_picture.size(); }
 
     void paint(QPainter* painter) override;
 
@@ -34,6 +37,7 @@ signals:
     void sourceChanged();
     void radiusChanged();
     void readyChanged();
+    void decodedSizeChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
