@@ -97,10 +97,11 @@ private Q_SLOTS:
         QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
     }
 
-    void tilesWithoutTheirScreenYetOpenNothing_data() {
+    void favouritesAndRecentTilesOpenTheirScreens_data() {
         QTest::addColumn<QString>("tile");
-        for (const char* tile : {"favouritesTile", "recentTile"})
-            QTest::newRow(tile) << QString::fromLatin1(tile);
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("favourites") << u"favouritesTile"_s << u"favouritesScreen"_s;
+        QTest::newRow("recent") << u"recentTile"_s << u"recentScreen"_s;
     }
 
     void sectionTilesOpenTheirCategories_data() {
@@ -126,15 +127,19 @@ private Q_SLOTS:
         QCOMPARE(app.depth(), 1);
     }
 
-    void tilesWithoutTheirScreenYetOpenNothing() {
+    void favouritesAndRecentTilesOpenTheirScreens() {
         QFETCH(QString, tile);
+        QFETCH(QString, screen);
         AppWindow app;
         signIn(app);
         app.click(app.find(tile));
-        QTest::qWait(50);
-        QCOMPARE(app.depth(), 1);
-        QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
+        QVERIFY(app.waitForScreen(screen));
+        QCOMPARE(app.depth(), 2);
         QVERIFY(!notices(app)->property("shown").toBool());
+        // Back returns home.
+        app.pressKey(Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QCOMPARE(app.depth(), 1);
     }
 
     void contactUsWithoutALauncherDoesNothing() {

@@ -6,6 +6,17 @@ void ScreenRequest::start() {
     if (m_started)
         return;
     m_started = true;
+    run();
+}
+
+void ScreenRequest::restart() {
+    m_started = true;
+    ++m_round;
+    setState(State::Loading);
+    run();
+}
+
+void ScreenRequest::run() {
     try {
         begin();
     } catch (...) {

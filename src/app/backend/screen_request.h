@@ -18,8 +18,9 @@ namespace kevora {
 /// spinner while Loading, the sentence of errorText in red when Failed, the result when Ready.
 ///
 /// A subclass is made in QML with its inputs as properties; the request starts once QML has set
-/// them all and is never repeated (no retry, no refresh). When the screen is gone before the
-/// answer, the answer is dropped. Subclasses implement begin() and hand the request to follow().
+/// them all and is not retried. A subclass whose screen changes what it shows may restart() it;
+/// only the latest start's answer is shown. When the screen is gone before the answer, the answer
+/// is dropped. Subclasses implement begin() and hand the request to follow().
 class ScreenRequest : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -60,15 +61,19 @@ protected:
     /// once it has suspended; `apply` runs on this object's thread.
     template <typename T, typename Apply>
     void follow(QCoro::Task<T> task, Apply apply) {
-        awaitOutcome(this, std::move(task), std::move(apply));
+        awaitOutcome(this, m_round, std::move(task), std::move(apply));
     }
 
     void fail(const std::exception_ptr& error);
 
+    /// Starts the request again: Loading until the new answer, while the answer of any earlier
+    /// start that is still on its way is dropped.
+    void restart();
+
 private:
     template <typename T, typename Apply>
-    static QCoro::Task<> awaitOutcome(QPointer<ScreenRequest> self, QCoro::Task<T> task,
-                                      Apply apply) {
+    static QCoro::Task<> awaitOutcome(QPointer<ScreenRequest> self, quint64 round,
+                                      QCoro::Task<T> task, Apply apply) {
         std::optional<T> value;
         std::exception_ptr error;
         try {
@@ -76,22 +81,24 @@ private:
         } catch (...) {
             error = std::current_exception();
         }
-        if (!self)
+        if (!self || self->m_round != round)
             co_return;
         if (error) {
             self->fail(error);
             co_return;
         }
         apply(std::move(*value));
-        if (self)
+        if (self && self->m_round == round)
             self->setState(State::Ready);
     }
 
     void setState(State state, const QString& errorText = {});
+    void run();
 
     State m_state = State::Loading;
     QString m_errorText;
     bool m_started = false;
+    quint64 m_round = 0; ///< counts the starts; an answer belongs to the round it was asked in
 };
 
 } // namespace kevora

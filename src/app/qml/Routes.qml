@@ -24,8 +24,8 @@ QtObject {
         movies: "",
         series: "",
         seriesDetails: "",
-        favourites: "",
-        recent: "",
+        favourites: Qt.resolvedUrl("screens/FavoritesScreen.qml"),
+        recent: Qt.resolvedUrl("screens/RecentScreen.qml"),
         player: Qt.resolvedUrl("screens/PlayerScreen.qml")
     })
 

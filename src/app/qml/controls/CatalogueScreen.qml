@@ -8,6 +8,10 @@ import Kevora
 FocusScope {
     id: screen
 
+    // True while the screen is on its navigation stack, also when another screen covers it; false
+    // from the moment it goes back. A step that ends after that opens nothing from it.
+    readonly property alias shown: presence.shown
+
     property string title
     property bool centerTitle: false
     // Buttons at the end of the title bar.
@@ -18,6 +22,18 @@ FocusScope {
     }
 
     StackView.onActivated: screen.forceActiveFocus()
+    // Going back takes the screen off the stack before its exit begins; being covered does not.
+    StackView.onDeactivating: {
+        const stack = screen.StackView.view;
+        if (!stack || stack.get(screen.StackView.index) !== screen)
+            presence.shown = false;
+    }
+    StackView.onRemoved: presence.shown = false
+
+    QtObject {
+        id: presence
+        property bool shown: true
+    }
 
     Keys.onEscapePressed: event => {
         event.accepted = true;

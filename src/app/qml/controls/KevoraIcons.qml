@@ -22,4 +22,7 @@ QtObject {
     readonly property string back: "\ue5c4"
     readonly property string search: "\ue8b6"
     readonly property string monitor: "\uef5b"
+    readonly property string heartFilled: "\ue87d"
+    readonly property string deleteOutline: "\ue92e"
+    readonly property string playCircleOutline: "\ue039"
 }

@@ -41,6 +41,17 @@ FocusScope {
         }
     }
 
+    // The view may count its new rows only after the call above ran (and found none): the first
+    // row becomes current as soon as there is one, before any key can reach the list.
+    Connections {
+        target: view.list
+        ignoreUnknownSignals: true
+        function onCountChanged() {
+            if (view.list.count > 0 && view.list.currentIndex < 0)
+                view.list.currentIndex = 0;
+        }
+    }
+
     Keys.onUpPressed: event => {
         if (searchField) {
             event.accepted = true;

@@ -23,7 +23,6 @@ GradientBackground {
         controller.contactUs();
     }
 
-    // Tiles whose screen is not built yet open nothing.
     function _open(destination) {
         switch (destination) {
         case "live":

@@ -1,0 +1,248 @@
+// A new user's run against the demo server, in the app's window on the X display with real
+// playback: signs in, marks a channel, a movie and a series as favourites, plays the channel and
+// the movie from FAVOURITES, reads RECENT, plays again from there, removes a favourite and clears
+// the history. Writes screenshots of each stop into screenshots/demo_*.png.
+//
+// The hearts of the channel list and of the movie and series screens are not part of this run:
+// the favourites are marked through the same store calls those hearts make.
+#include "app_window.h"
+#include "core/favorites.h"
+#include "core/recent_history.h"
+#include "core/xtream_api.h"
+#include "media/player.h"
+#include "media/video_controller.h"
+#include "player_window.h"
+#include "support/await_task.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::test {
+namespace {
+
+const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
+
+/// The demo server program, and the account its first line announces.
+class DemoServerProcess {
+public:
+    DemoServerProcess() {
+        m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
+        m_process.setArguments({u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+    ~DemoServerProcess() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    bool waitUntilServing() {
+        // The very first run generates the streams, which takes a while.
+        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 120000))
+            return false;
+        static const QRegularExpression form(
+            u"^server=(http://127\\.0\\.0\\.1:[0-9]+) username=(\\S+) password=(\\S+)$"_s);
+        const QRegularExpressionMatch match =
+            form.match(QString::fromUtf8(m_process.readLine()).trimmed());
+        origin = match.captured(1);
+        username = match.captured(2);
+        password = match.captured(3);
+        return match.hasMatch();
+    }
+
+    QString origin;
+    QString username;
+    QString password;
+
+private:
+    QProcess m_process;
+};
+
+QStringList& printed() {
+    static QStringList messages;
+    return messages;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    printed().append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+class DemoRunTest : public QObject {
+    Q_OBJECT
+
+    void save(const QString& name) {
+        QTest::qWait(400);
+        QVERIFY(QDir().mkpath(kScreenshots));
+        QVERIFY(m_app->view().grabWindow().save(kScreenshots + u"/demo_"_s + name + u".png"_s));
+    }
+
+    QStringList titles(const QString& list) const {
+        QQuickItem* view = m_app->find(list);
+        QList<QQuickItem*> rows;
+        for (QQuickItem* row : view->property("contentItem").value<QQuickItem*>()->childItems())
+            if (row->isVisible() && row->findChild<QQuickItem*>(u"rowTitle"_s))
+                rows.append(row);
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        QStringList texts;
+        for (QQuickItem* row : rows)
+            texts.append(row->findChild<QQuickItem*>(u"rowTitle"_s)->property("text").toString());
+        return texts;
+    }
+
+    void openFromHome(const QString& tile, const QString& screen) {
+        QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
+        m_app->click(m_app->find(tile));
+        QVERIFY(m_app->waitForScreen(screen));
+        QTest::mouseMove(&m_app->view(), QPoint(1, 1));
+    }
+
+    /// Waits for the player to show pictures of `title`, takes its screenshot, and goes back.
+    void watch(const QString& title, const QString& screenshot, const QString& backTo) {
+        QVERIFY(m_app->waitForScreen(u"playerScreen"_s));
+        QCOMPARE(m_app->find(u"playerTitleBar"_s)->property("title").toString(), title);
+        QQuickItem* video = m_app->find(u"videoView"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() > 10, startTimeout);
+        save(screenshot);
+        m_app->click(m_app->find(u"playerTitleBar"_s)->findChild<QQuickItem*>(u"backButton"_s));
+        QVERIFY(m_app->waitForScreen(backTo));
+    }
+
+    DemoServerProcess m_server;
+    std::unique_ptr<AppWindow> m_app;
+    StreamItem m_channel;
+    StreamItem m_movie;
+    StreamItem m_series;
+
+private Q_SLOTS:
+    void initTestCase() {
+        prepareAppEnvironment();
+        prepareMediaLibrary();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        previousHandler = qInstallMessageHandler(recordMessage);
+        QVERIFY(m_server.waitUntilServing());
+    }
+
+    void cleanupTestCase() {
+        m_app.reset();
+        qInstallMessageHandler(previousHandler);
+        for (const QString& message : printed())
+            QVERIFY2(!message.contains(m_server.password), qPrintable(message));
+    }
+
+    void signInAsANewUser() {
+        m_app = std::make_unique<AppWindow>(QSize(1280, 720));
+        QVERIFY(m_app->waitForScreen(u"loginScreen"_s));
+        m_app->type(m_app->find(u"serverField"_s), m_server.origin);
+        m_app->type(m_app->find(u"usernameField"_s), m_server.username);
+        m_app->type(m_app->find(u"passwordField"_s), m_server.password);
+        m_app->click(m_app->find(u"signInButton"_s));
+        QVERIFY(m_app->waitForScreen(u"homeScreen"_s, 15000));
+    }
+
+    void markAChannelAMovieAndASeries() {
+        const XtreamApi api(XtreamAccount(m_server.origin, m_server.username, m_server.password));
+        const auto channels = awaitTask(api.getLiveStreams());
+        const auto movies = awaitTask(api.getVodStreams());
+        const auto series = awaitTask(api.getSeries());
+        QVERIFY(channels.value && movies.value && series.value);
+        m_channel = (**channels.value)[0];
+        m_movie = (**movies.value)[0];
+        m_series = (**series.value)[0];
+        for (const StreamItem& item : {m_channel, m_movie, m_series}) {
+            const auto added = awaitTask(Favorites::toggle(item));
+            QVERIFY(added.value && *added.value);
+        }
+    }
+
+    void favouritesListsThemInTheOrderMarked() {
+        openFromHome(u"favouritesTile"_s, u"favouritesScreen"_s);
+        const QStringList expected{QString::fromStdString(m_channel.name),
+                                   QString::fromStdString(m_movie.name),
+                                   QString::fromStdString(m_series.name)};
+        QTRY_COMPARE(titles(u"favouritesList"_s), expected);
+        save(u"favourites"_s);
+    }
+
+    void playTheChannelAndTheMovie() {
+        QQuickItem* list = m_app->find(u"favouritesList"_s);
+        QTRY_VERIFY(list->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
+        m_app->pressKey(Qt::Key_Return);
+        watch(QString::fromStdString(m_channel.name), u"player_channel"_s, u"favouritesScreen"_s);
+        QTRY_VERIFY(list->hasActiveFocus());
+        m_app->pressKey(Qt::Key_Down);
+        m_app->pressKey(Qt::Key_Return);
+        watch(QString::fromStdString(m_movie.name), u"player_movie"_s, u"favouritesScreen"_s);
+        m_app->pressKey(Qt::Key_Escape);
+    }
+
+    void recentShowsTheMovieThenTheChannel() {
+        openFromHome(u"recentTile"_s, u"recentScreen"_s);
+        QTRY_COMPARE(titles(u"recentList"_s),
+                     (QStringList{QString::fromStdString(m_movie.name),
+                                  QString::fromStdString(m_channel.name)}));
+        save(u"recent"_s);
+    }
+
+    void replayTheChannelWithoutReordering() {
+        QQuickItem* list = m_app->find(u"recentList"_s);
+        QTRY_VERIFY(list->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
+        m_app->pressKey(Qt::Key_Down);
+        m_app->pressKey(Qt::Key_Return);
+        watch(QString::fromStdString(m_channel.name), u"player_replay"_s, u"recentScreen"_s);
+        m_app->pressKey(Qt::Key_Escape);
+        openFromHome(u"recentTile"_s, u"recentScreen"_s);
+        QTRY_COMPARE(titles(u"recentList"_s),
+                     (QStringList{QString::fromStdString(m_movie.name),
+                                  QString::fromStdString(m_channel.name)}));
+        m_app->pressKey(Qt::Key_Escape);
+    }
+
+    void removeTheChannelFromTheFavourites() {
+        openFromHome(u"favouritesTile"_s, u"favouritesScreen"_s);
+        QTRY_COMPARE(titles(u"favouritesList"_s).size(), 3);
+        QTRY_VERIFY(m_app->find(u"favouritesList"_s)->hasActiveFocus());
+        // The list makes its first row current once it has taken in the rows; let that pass.
+        QTest::qWait(50);
+        m_app->pressKey(Qt::Key_Delete);
+        QTRY_COMPARE(titles(u"favouritesList"_s),
+                     (QStringList{QString::fromStdString(m_movie.name),
+                                  QString::fromStdString(m_series.name)}));
+        save(u"favourites_after_removal"_s);
+        m_app->pressKey(Qt::Key_Escape);
+    }
+
+    void clearTheHistory() {
+        openFromHome(u"recentTile"_s, u"recentScreen"_s);
+        QTRY_COMPARE(titles(u"recentList"_s).size(), 2);
+        m_app->click(m_app->find(u"clearHistoryButton"_s));
+        QQuickItem* message = m_app->find(u"stateMessage"_s);
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(), u"You haven't watched anything yet"_s);
+        QTest::mouseMove(&m_app->view(), QPoint(1, 1));
+        save(u"recent_cleared"_s);
+        QVERIFY(awaitTask(RecentHistory::all()).value->empty());
+    }
+};
+
+} // namespace
+} // namespace kevora::test
+
+QTEST_MAIN(kevora::test::DemoRunTest)
+#include "demo_run_test.moc"
