@@ -29,6 +29,10 @@ QtObject {
         player: Qt.resolvedUrl("screens/PlayerScreen.qml")
     })
 
+    // Routes whose screen comes in and goes without a transition. The player's first picture
+    // would otherwise wait behind the frames of the slide, which keep the renderer busy.
+    readonly property var immediate: ({ player: true })
+
     // Whether the route leads to a screen yet.
     function has(name) {
         const address = screens[name];
@@ -41,15 +45,18 @@ QtObject {
         const stack = from ? from.StackView.view : null;
         if (!stack || !has(name))
             return null;
-        return stack.push(screens[name], properties || {});
+        return stack.push(screens[name], properties || {},
+                          immediate[name] ? StackView.Immediate : StackView.PushTransition);
     }
 
-    // Takes `from` off its navigation stack when it is on top, back to the screen under it.
-    function back(from) {
+    // Takes `from` off its navigation stack when it is on top, back to the screen under it; a
+    // screen that came in without a transition leaves without one. `name` is the route `from`
+    // was opened by, where it matters.
+    function back(from, name) {
         const stack = from ? from.StackView.view : null;
         if (!stack || stack.currentItem !== from || stack.depth < 2)
             return false;
-        stack.pop();
+        stack.pop(immediate[name] ? StackView.Immediate : StackView.PopTransition);
         return true;
     }
 }

@@ -17,9 +17,7 @@ FocusScope {
     function goBack() {
         video.leaveFullScreen();
         session.dispose();
-        const stack = screen.StackView.view;
-        if (stack)
-            stack.pop();
+        Routes.back(screen, "player");
     }
 
     StackView.onActivated: video.forceActiveFocus()
