@@ -73,22 +73,17 @@ QTimer& poller() {
 /// Ours: pushes the player screen and times it to the first frame drawn; then goes back and waits
 /// until that player is completely gone.
 std::optional<double> zapOurs(AppWindow& app, const QString& url) {
-    QQmlEngine* engine = app.view().engine();
-    QJSValue stack = engine->toScriptValue(app.navigation());
-    QJSValue properties = engine->newObject();
-    properties.setProperty(u"title"_s, u"Zap"_s);
-    properties.setProperty(u"url"_s, url);
-
     QElapsedTimer clock;
     clock.start();
-    stack.property(u"push"_s).callWithInstance(
-        stack, {QJSValue(u"qrc:/Kevora/qml/screens/PlayerScreen.qml"_s), properties});
-    auto* surface = app.currentScreen()->findChild<kevora::VideoSurface*>();
+    // As a screen opens it: through the app's route table.
+    QQuickItem* screen = app.openRoute(u"player"_s, {{u"title"_s, u"Zap"_s}, {u"url"_s, url}});
+    auto* surface = screen ? screen->findChild<kevora::VideoSurface*>() : nullptr;
     const bool shown = surface && waitFor(surface, &kevora::VideoSurface::framesRenderedChanged,
                                           [surface] { return surface->framesRendered() > 0; });
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
 
-    stack.property(u"pop"_s).callWithInstance(stack);
+    if (screen)
+        QMetaObject::invokeMethod(screen, "goBack");
     waitFor(&poller(), &QTimer::timeout, [] { return kevora::MpvCore::aliveCount() == 0; });
     return shown ? std::optional(elapsed) : std::nullopt;
 }
@@ -208,7 +203,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the app never showed its sign-in screen\n");
         return 1;
     }
-    std::printf("player screen: from pushing it on the app's navigation stack to its video surface "
+    std::printf("player screen: from opening it through the app's route table (pushed without a "
+                "transition) to its video surface "
                 "having drawn the first video frame into its framebuffer (on the render thread, "
                 "before the window shows it); then back, and the next zap once its core is at "
                 "rest.\nmpv: from sending \"loadfile\" on its IPC socket to receiving "
@@ -228,7 +224,8 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             const auto ours = zapOurs(app, url);
             // The reference as given (no audio output), and for context mpv probing this
-            // machine's audio outputs as the player does.
+            // machine's audio outputs for every file, as the player does only until it knows
+            // which one answers.
             const auto theirs = zapMpv(u"null"_s, url);
             const auto theirsWithAudio = zapMpv(u"pipewire,pulse,alsa,null"_s, url);
             const auto warm = warmMpv.zap(url);
@@ -246,7 +243,7 @@ int main(int argc, char** argv) {
                         name, run + 1, *ours, *theirs, *theirsWithAudio, *warm);
         }
     }
-    std::printf("mpv probing the audio outputs as the player does: hls %.1f ms, ts %.1f ms\n",
+    std::printf("mpv probing the audio outputs on every file: hls %.1f ms, ts %.1f ms\n",
                 median(figures["hls"].mpvWithAudio), median(figures["ts"].mpvWithAudio));
     std::printf("mpv kept running between files: hls %.1f ms, ts %.1f ms\n",
                 median(figures["hls"].warmMpv), median(figures["ts"].warmMpv));

@@ -1,14 +1,10 @@
 #include "core/favorites.h"
 
-#include "core/format_error.h"
-#include "core/json_writer.h"
+#include "core/favourite_json.h"
 #include "core/library_change_queue.h"
-#include "core/library_json_reader.h"
 #include "core/preference_store.h"
 
 #include <QStringList>
-#include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -22,24 +18,6 @@ LibraryChangeQueue& changes() {
     return queue;
 }
 
-void writeOptional(JsonWriter& writer, const std::optional<std::string>& text) {
-    if (text)
-        writer.string(*text);
-    else
-        writer.null();
-}
-
-std::optional<std::string> toOptional(std::optional<std::string_view> text) {
-    if (!text)
-        return std::nullopt;
-    return std::string(*text);
-}
-
-bool isKnownType(std::string_view type) {
-    static constexpr std::array<std::string_view, 3> types{"live", "movie", "series"};
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 } // namespace
 
 QString Favorites::_itemKey(const StreamItem& item) {
@@ -47,28 +25,11 @@ QString Favorites::_itemKey(const StreamItem& item) {
 }
 
 QByteArray Favorites::_itemToJson(const StreamItem& item) {
-    JsonWriter writer;
-    writer.beginObject().key(u"id").number(item.id).key(u"name").string(item.name).key(u"icon");
-    writeOptional(writer, item.icon);
-    writer.key(u"categoryId").string(item.categoryId).key(u"type").string(item.type);
-    writer.key(u"containerExtension");
-    writeOptional(writer, item.containerExtension);
-    writer.endObject();
-    return writer.text();
+    return favouriteToJson(item);
 }
 
 StreamItem Favorites::_itemFromJson(QByteArrayView json) {
-    const LibraryJsonReader reader(json, "favourite");
-    StreamItem item;
-    item.id = reader.integer("id");
-    item.name = reader.text("name");
-    item.icon = toOptional(reader.optionalText("icon"));
-    item.categoryId = reader.optionalText("categoryId").value_or(std::string_view());
-    item.type = reader.text("type");
-    if (!isKnownType(item.type))
-        throw FormatError("a stored favourite has an unknown type");
-    item.containerExtension = toOptional(reader.optionalText("containerExtension"));
-    return item;
+    return favouriteFromJson(json);
 }
 
 QCoro::Task<std::vector<StreamItem>> Favorites::all() {

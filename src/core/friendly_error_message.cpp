@@ -19,8 +19,10 @@ QString friendlyErrorMessage(const std::exception& error, const QString& generic
         case TransportError::Kind::timeLimit:
             return u"The server took too long to respond. Try again."_s;
         case TransportError::Kind::unreachable:
+        case TransportError::Kind::brokenOff:
             return u"Can't reach the server. Check the server URL and your internet connection, "
                    u"then try again."_s;
+        case TransportError::Kind::sizeLimit:
         case TransportError::Kind::other:
             break;
         }

@@ -9,7 +9,8 @@ namespace kevora {
 QString defaultGenericMessage();
 
 /// The text to show the user for a failure: an XtreamException's own message, a sentence for a
-/// time-out or an unreachable server, the generic message for anything else.
+/// time-out, one for a server that cannot be reached or broke the exchange off, the generic
+/// message for anything else (an answer too large to take among them).
 QString friendlyErrorMessage(const std::exception& error,
                              const QString& genericMessage = defaultGenericMessage());
 /// The same for a caught failure of any type; one that is not a std::exception, and a null

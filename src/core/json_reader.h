@@ -6,6 +6,7 @@
 
 #include "core/answer_errors.h"
 #include "core/json_body.h"
+#include "core/json_number_range.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -112,7 +113,15 @@ template <typename Read>
 auto readDocument(const JsonBody& body, Read&& read) {
     dom::parser parser;
     dom::element root;
-    throwIfFailed(parser.parse(body.data(), body.size(), false).get(root));
+    simdjson::error_code error = parser.parse(body.data(), body.size(), false).get(root);
+    // The reader refuses numbers beyond 64-bit integers and doubles; read them in range rather
+    // than fail the whole answer. The parser keeps copies of what it read, so the mended text
+    // may go afterwards.
+    if (error == simdjson::NUMBER_ERROR) {
+        if (const std::optional<std::string> mended = withNumbersInRange(body.text()))
+            error = parser.parse(*mended).get(root);
+    }
+    throwIfFailed(error);
     return read(root);
 }
 

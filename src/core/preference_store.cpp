@@ -1,5 +1,7 @@
 #include "core/preference_store.h"
 
+#include "core/store_write_guard.h"
+
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +61,10 @@ std::optional<QVariant> PreferenceStore::read(const QString& key) const {
 void PreferenceStore::write(const QString& key, const std::optional<QVariant>& value) const {
     const std::unique_ptr<QSettings> settings = open();
     checkStatus(*settings);
+    // The file is replaced whole, by a new one renamed over it: a writer killed at any moment
+    // leaves the old values or the new ones, never a part of the file.
+    settings->setAtomicSyncRequired(true);
+    const StoreWriteGuard guard(settings->fileName());
     if (value)
         settings->setValue(key, *value);
     else

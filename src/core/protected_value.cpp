@@ -1,7 +1,8 @@
 #include "core/protected_value.h"
 
+#include "core/protected_value_form.h"
+
 #include <QByteArray>
-#include <QStringDecoder>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -31,34 +32,6 @@ ProtectionUnavailableError::ProtectionUnavailableError()
     : std::runtime_error("Data protection for the current user is not available.") {}
 
 namespace {
-
-bool isPlainJson(const QString& stored) {
-    for (const QChar c : stored) {
-        if (!c.isSpace())
-            return c == u'{';
-    }
-    return false;
-}
-
-std::optional<QByteArray> decodeBase64(const QString& text) {
-    // Only what protect writes: the standard alphabet, padded, nothing around it.
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(
-        text.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return std::move(*decoded);
-}
-
-std::optional<QString> decodeUtf8(const QByteArray& bytes) {
-    // A leading byte-order mark is part of the text that was protected: keep it.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 #ifdef _WIN32
 
@@ -158,19 +131,19 @@ QCoro::Task<std::optional<QByteArray>> openForUser(QByteArray sealed) {
 
 QCoro::Task<QString> protect(QString plain) {
     const QByteArray sealed = co_await sealForUser(plain.toUtf8());
-    co_return QString::fromLatin1(sealed.toBase64());
+    co_return storedFormOf(sealed);
 }
 
 QCoro::Task<std::optional<QString>> unprotect(QString stored) {
-    if (isPlainJson(stored))
+    if (isPlainJsonForm(stored))
         co_return stored;
-    const std::optional<QByteArray> sealed = decodeBase64(stored);
+    const std::optional<QByteArray> sealed = sealedBytesOf(stored);
     if (!sealed)
         co_return std::nullopt;
     const std::optional<QByteArray> plain = co_await openForUser(*sealed);
     if (!plain)
         co_return std::nullopt;
-    co_return decodeUtf8(*plain);
+    co_return openedText(*plain);
 }
 
 void setProtectionKeyFolder([[maybe_unused]] const QString& folder) {

@@ -7,6 +7,7 @@
 #include "core/transport_error.h"
 #include "core/uri_error.h"
 #include "core/xtream_exception.h"
+#include "core/xtream_fetch_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,9 +65,11 @@ bool acceptsAccount(const QJsonValue& answer) {
 
 } // namespace
 
-XtreamApi::XtreamApi(XtreamAccount account, std::chrono::milliseconds timeLimit)
+XtreamApi::XtreamApi(XtreamAccount account, std::chrono::milliseconds timeLimit,
+                     qsizetype sizeLimit)
     : m_account(std::move(account))
-    , m_timeLimit(timeLimit) {}
+    , m_timeLimit(timeLimit)
+    , m_sizeLimit(sizeLimit) {}
 
 QUrl XtreamApi::_uri(const Parameters& parameters) const {
     QString text = encodeStrayPercents(m_account.base()) + u"/player_api.php?username="_s +
@@ -86,11 +89,12 @@ QUrl XtreamApi::_uri(const Parameters& parameters) const {
 QCoro::Task<HttpAnswer> XtreamApi::_get(QUrl uri) const {
     std::shared_ptr<QNetworkAccessManager> manager = network();
     const std::chrono::milliseconds timeLimit = m_timeLimit;
+    const qsizetype sizeLimit = m_sizeLimit;
     // Nothing of this object is used past the first suspension: it may be gone by then.
     try {
-        co_return co_await fetchComplete(std::move(manager), std::move(uri), timeLimit);
+        co_return co_await fetchComplete(std::move(manager), std::move(uri), timeLimit, sizeLimit);
     } catch (const TransportError& error) {
-        throw XtreamException(friendlyErrorMessage(error));
+        throw XtreamFetchException(error.kind(), friendlyErrorMessage(error));
     }
 }
 
@@ -126,9 +130,8 @@ QCoro::Task<QJsonObject> XtreamApi::authenticate() const {
 
 std::shared_ptr<QNetworkAccessManager> XtreamApi::network() const {
     if (!m_network)
-        m_network = std::shared_ptr<QNetworkAccessManager>(
-            new QNetworkAccessManager,
-            [](QNetworkAccessManager* manager) { manager->deleteLater(); });
+        m_network =
+            std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager, &releaseNetwork);
     return m_network;
 }
 

@@ -33,8 +33,10 @@ public:
     /// Query parameters in the order they are sent.
     using Parameters = QList<std::pair<QString, QString>>;
 
+    /// `sizeLimit` is the largest answer body a call takes; a larger one fails the call.
     explicit XtreamApi(XtreamAccount account,
-                       std::chrono::milliseconds timeLimit = defaultTimeLimit);
+                       std::chrono::milliseconds timeLimit = defaultTimeLimit,
+                       qsizetype sizeLimit = maxAnswerBodySize);
 
     const XtreamAccount& account() const { return m_account; }
 
@@ -43,7 +45,7 @@ public:
     QUrl _uri(const Parameters& parameters = {}) const;
 
     /// GETs the address and gives the complete answer, whatever its status. Every failure is an
-    /// XtreamException with the sentence for the user.
+    /// XtreamFetchException: the sentence for the user, and how the exchange ended.
     QCoro::Task<HttpAnswer> _get(QUrl uri) const;
 
     /// The JSON value of a text (object, array, string, number, boolean or null). Throws an
@@ -90,6 +92,7 @@ private:
 
     XtreamAccount m_account;
     std::chrono::milliseconds m_timeLimit;
+    qsizetype m_sizeLimit;
     // Made on the first call, in the thread of that call; shared with the calls in flight.
     mutable std::shared_ptr<QNetworkAccessManager> m_network;
 };

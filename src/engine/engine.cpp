@@ -24,7 +24,6 @@ std::unique_ptr<QGuiApplication> makeApplication() {
     // The media library renders with OpenGL into the scene graph, so Qt Quick must use it too;
     // this has to happen before the first window exists.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     static int argc = 1;
     static char programName[] = "kevora";
     static char* argv[] = {programName, nullptr};

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstdio>
 
+#ifdef _WIN32
+#include "monitor_dpi.h"
+#endif
+
 struct KevViewController {
     std::unique_ptr<KevEngine> engine;
     std::unique_ptr<kevora::engine::View> view;
@@ -140,14 +144,20 @@ double kev_engine_primary_screen_scale(KevEngine* engine) {
     return QGuiApplication::primaryScreen()->devicePixelRatio();
 }
 
-unsigned int kev_get_dpi_for_monitor(KevNativeMonitor) {
-    // Qt scales by itself on every platform; before an application exists only the default
+unsigned int kev_get_dpi_for_monitor([[maybe_unused]] KevNativeMonitor monitor) {
+#ifdef _WIN32
+    // Windows' own answer for that monitor: the host sizes its window with it before the engine
+    // (and Qt) exists, and a window may open on any monitor.
+    return kevora::engine::monitorDpi(static_cast<HMONITOR>(monitor));
+#else
+    // Qt scales by itself on the other platforms; before an application exists only the default
     // density can be told.
     const QScreen* screen =
         QGuiApplication::instance() != nullptr ? QGuiApplication::primaryScreen() : nullptr;
     if (screen == nullptr)
         return 96;
     return static_cast<unsigned int>(std::lround(96.0 * screen->devicePixelRatio()));
+#endif
 }
 
 void kev_resync_output_streams(void) {

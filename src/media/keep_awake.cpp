@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "media/keep_awake_win32.h"
 #else
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -23,20 +23,14 @@ struct KeepAwake::Request {
     bool wanted = false;
 };
 
-namespace {
-
-void applyExecutionState(bool keepAwake) {
-    SetThreadExecutionState(keepAwake ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED
-                                      : ES_CONTINUOUS);
-}
-
-} // namespace
-
 void KeepAwake::setActive(bool active) {
     if (active == m_request->wanted)
         return;
     m_request->wanted = active;
-    applyExecutionState(active);
+    if (active)
+        DisplayAwakeRequest::acquire();
+    else
+        DisplayAwakeRequest::release();
 }
 
 #else

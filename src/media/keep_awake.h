@@ -9,7 +9,8 @@ namespace kevora {
 
 /// Keeps the display from going to sleep while active. On Linux it asks the desktop's
 /// screensaver service on the session bus (org.freedesktop.ScreenSaver) and does nothing where
-/// there is none; on Windows it sets the thread's execution state. Never waits for an answer.
+/// there is none; on Windows it sets the execution state while any object of this process is
+/// active (use them on one thread, the UI thread). Never waits for an answer.
 class KEVORA_MEDIA_EXPORT KeepAwake : public QObject {
     Q_OBJECT
 public:

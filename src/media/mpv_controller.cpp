@@ -64,8 +64,10 @@ void MpvController::setProperty(const char* name, const QVariant& value) {
 void MpvController::observe(const char* name, Format format) {
     if (!m_core)
         return;
-    m_core->api().observeProperty(m_core->handle(), 0, name,
-                                  format == Format::Flag ? MPV_FORMAT_FLAG : MPV_FORMAT_DOUBLE);
+    const mpv_format mpvFormat = format == Format::Flag     ? MPV_FORMAT_FLAG
+                                 : format == Format::Double ? MPV_FORMAT_DOUBLE
+                                                            : MPV_FORMAT_STRING;
+    m_core->api().observeProperty(m_core->handle(), 0, name, mpvFormat);
 }
 
 void MpvController::release() {
@@ -123,6 +125,8 @@ void MpvController::handlePropertyChange(const void* property) {
         value = *static_cast<const int*>(change->data) != 0;
     else if (change->format == MPV_FORMAT_DOUBLE)
         value = *static_cast<const double*>(change->data);
+    else if (change->format == MPV_FORMAT_STRING)
+        value = QString::fromUtf8(*static_cast<const char* const*>(change->data));
     emit propertyChanged(QByteArray(change->name), value);
 }
 

@@ -19,7 +19,7 @@ class KEVORA_MEDIA_EXPORT MpvController : public QObject {
     Q_OBJECT
 public:
     /// How a property is observed; the value of `propertyChanged` has the matching type.
-    enum class Format { Flag, Double };
+    enum class Format { Flag, Double, String };
     /// Why a file ended.
     enum class EndReason { Eof, Stopped, Failed };
 

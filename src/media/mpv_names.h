@@ -13,6 +13,8 @@ inline constexpr char seekable[] = "seekable";
 inline constexpr char pausedForCache[] = "paused-for-cache";
 inline constexpr char coreIdle[] = "core-idle";
 inline constexpr char subScale[] = "sub-scale";
+inline constexpr char currentAudioOutput[] = "current-ao";
+inline constexpr char audioOutputs[] = "ao";
 } // namespace property
 
 namespace command {

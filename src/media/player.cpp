@@ -1,5 +1,6 @@
 #include "media/player.h"
 
+#include "media/audio_output_choice.h"
 #include "media/mpv_controller.h"
 #include "media/mpv_names.h"
 
@@ -37,12 +38,12 @@ QList<MpvOption> defaultOptions() {
         {"gpu-hwdec-interop", "no"},
         {"volume-max", "100"},
     };
-#if defined(Q_OS_LINUX)
-    // The sound systems themselves. mpv would try SDL after them, which only wraps the same
-    // systems and, where none answers, takes about 100 ms to give up in most starts: the first
-    // picture waited for it.
-    options.append(MpvOption("ao", "pipewire,pulse,alsa,jack"));
-#endif
+    const QList<QByteArray> audioOutputs = AudioOutputChoice::platformOutputs();
+    if (!audioOutputs.isEmpty()) {
+        options.append(MpvOption(mpv::property::audioOutputs, audioOutputs.join(',')));
+        // Where no sound system answers, the file plays on silently and "current-ao" says so.
+        options.append(MpvOption("audio-fallback-to-null", "yes"));
+    }
     return options;
 }
 
@@ -67,6 +68,7 @@ Player::Player(QObject* parent)
     m_controller->observe(mpv::property::seekable, Format::Flag);
     m_controller->observe(mpv::property::volume, Format::Double);
     m_controller->observe(mpv::property::mute, Format::Flag);
+    m_controller->observe(mpv::property::currentAudioOutput, Format::String);
 }
 
 Player::~Player() {
@@ -109,6 +111,10 @@ void Player::open(const MediaItem& media, bool play) {
 }
 
 void Player::issueLoad(const Load& load) {
+    m_triedAudioOutputs = AudioOutputChoice::forProcess().next();
+    if (!m_triedAudioOutputs.isEmpty())
+        m_controller->setProperty(mpv::property::audioOutputs,
+                                  QString::fromLatin1(m_triedAudioOutputs));
     m_controller->setProperty(mpv::property::pause, !load.play);
     m_controller->command({mpv::command::loadFile, load.url.toUtf8()});
 }
@@ -213,6 +219,8 @@ void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
         const int level = int(std::lround(value.toDouble()));
         if (value.isValid() && std::exchange(m_volume, level) != level)
             emit volumeChanged();
+    } else if (name == property::currentAudioOutput) {
+        AudioOutputChoice::forProcess().opened(value.toString().toUtf8(), m_triedAudioOutputs);
     } else if (name == property::mute) {
         if (std::exchange(m_muted, value.toBool()) != m_muted)
             emit mutedChanged();

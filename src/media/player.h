@@ -101,6 +101,8 @@ private:
     MpvController* m_controller = nullptr;
     std::optional<Load> m_pendingLoad;
     std::optional<MediaItem> m_media;
+    // The sound outputs the current file was given, to tell what its "current-ao" means.
+    QByteArray m_triedAudioOutputs;
     bool m_outputReady = false;
     bool m_opening = false;
     bool m_loaded = false;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
@@ -51,6 +52,25 @@ QQuickItem* AppWindow::navigation() const {
 QQuickItem* AppWindow::currentScreen() const {
     QQuickItem* stack = navigation();
     return stack == nullptr ? nullptr : stack->property("currentItem").value<QQuickItem*>();
+}
+
+QQuickItem* AppWindow::openRoute(const QString& name, const QVariantMap& properties) {
+    // The route table is a QML singleton: reached from QML, as the screens reach it.
+    QQmlComponent caller(m_view->engine());
+    caller.setData("import QtQml\nimport Kevora\nQtObject {\n"
+                   "    function open(from, name, properties) {\n"
+                   "        return Routes.open(from, name, properties);\n"
+                   "    }\n"
+                   "}\n",
+                   QUrl(u"qrc:/kevora-test/RouteCaller.qml"_s));
+    const std::unique_ptr<QObject> routes(caller.create());
+    if (!routes)
+        return nullptr;
+    QVariant opened;
+    QMetaObject::invokeMethod(routes.get(), "open", Q_RETURN_ARG(QVariant, opened),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject*>(currentScreen())),
+                              Q_ARG(QVariant, name), Q_ARG(QVariant, properties));
+    return qobject_cast<QQuickItem*>(opened.value<QObject*>());
 }
 
 int AppWindow::depth() const {

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
     QQuickItem* navigation() const;
     QQuickItem* currentScreen() const;
     int depth() const;
+    /// Opens the route `name` of the app's route table from the screen on top, as that screen
+    /// would; the screen it opened, or null.
+    QQuickItem* openRoute(const QString& name, const QVariantMap& properties);
     /// Waits until the screen on top has that object name and the stack has settled.
     bool waitForScreen(const QString& objectName, int timeoutMs = 5000) const;
 

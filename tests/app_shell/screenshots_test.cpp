@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +125,10 @@ private Q_SLOTS:
             image.pixelColor(qRound((box.right() - 20) * dpr), qRound(box.center().y() * dpr));
         QVERIFY2(near(leftEnd, QColor(0x00, 0xE0, 0xE6), 40), qPrintable(describe(leftEnd)));
         QVERIFY2(near(rightEnd, QColor(0xE9, 0x3F, 0xD8), 40), qPrintable(describe(rightEnd)));
+
+        // The 512 px icon is decoded at the size it is shown, not at its own.
+        QCOMPARE(app.find(u"appIcon"_s)->property("decodedSize").toSize(),
+                 QSize(qCeil(128 * dpr), qCeil(128 * dpr)));
     }
 
     void signInFailed() {
@@ -164,6 +169,19 @@ private Q_SLOTS:
         QVERIFY2(near(topLeft, QColor(0x00, 0xD6, 0x8F), 30), qPrintable(describe(topLeft)));
         QVERIFY2(near(bottomRight, QColor(0x7B, 0x2F, 0xF7), 30),
                  qPrintable(describe(bottomRight)));
+        // Rounded: the very corner of the tile's box shows what lies under the tile.
+        const QColor corner =
+            image.pixelColor(qRound((box.left() + 1) * dpr), qRound((box.top() + 1) * dpr));
+        QVERIFY2(!near(corner, QColor(0x00, 0xD6, 0x8F), 60), qPrintable(describe(corner)));
+        // The soft shadow just below the tile, gone further down.
+        const QColor below =
+            image.pixelColor(qRound(box.center().x() * dpr), qRound((box.bottom() + 3) * dpr));
+        const QColor further =
+            image.pixelColor(qRound(box.center().x() * dpr), qRound((box.bottom() + 40) * dpr));
+        QVERIFY2(below.blue() + 5 < further.blue(),
+                 qPrintable(describe(below) + u" vs "_s + describe(further)));
+        QCOMPARE(app.find(u"appLogo"_s)->property("decodedSize").toSize(),
+                 QSize(qCeil(44 * dpr), qCeil(44 * dpr)));
 
         const auto [first, last] = rowEnds(image, app.find(u"homeTitle"_s), dpr);
         QVERIFY2(cyanish(first), qPrintable(describe(first)));

@@ -357,6 +357,12 @@ private Q_SLOTS:
     void aListScreenNotBuiltYetOpensNothing() {
         AppWindow app;
         signIn(app, m_server.origin());
+        // A route without its screen, as the live list was before it was built.
+        QQmlExpression lookup(qmlContext(app.root()), app.root(), u"Routes"_s);
+        auto* routes = lookup.evaluate().value<QObject*>();
+        QVariantMap screens = routes->property("screens").toMap();
+        screens.insert(u"liveChannels"_s, QString());
+        routes->setProperty("screens", screens);
         openSection(app);
         QTRY_VERIFY(rowLabelled(app, u"SPORTS"_s) != nullptr);
         app.click(rowLabelled(app, u"SPORTS"_s));

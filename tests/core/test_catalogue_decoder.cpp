@@ -154,6 +154,13 @@ void TestCatalogueDecoder::category_data() {
                                << QString();
     QTest::newRow("unsigned 64-bit id")
         << R"({"category_id":18446744073709551615})"_ba << u"18446744073709551615"_s << QString();
+    // Integers no 64-bit integer holds are read as reals rather than fail the whole list.
+    QTest::newRow("id beyond 64 bits")
+        << R"({"category_id":18446744073709551616})"_ba << u"18446744073709551616.0"_s << QString();
+    QTest::newRow("id of 30 digits") << R"({"category_id":123456789012345678901234567890})"_ba
+                                     << u"1.2345678901234568e+29"_s << QString();
+    QTest::newRow("id beyond doubles")
+        << R"({"category_id":-1e400})"_ba << u"-1.7976931348623157e+308"_s << QString();
     QTest::newRow("missing id") << R"({"category_name":"A"})"_ba << u"null"_s << u"A"_s;
     QTest::newRow("null id and name")
         << R"({"category_id":null,"category_name":null})"_ba << u"null"_s << QString();
@@ -193,6 +200,14 @@ void TestCatalogueDecoder::streamItem_data() {
                                  << live(std::numeric_limits<qint64>::min(), "");
     QTest::newRow("id beyond signed 64 bits")
         << R"({"stream_id":9223372036854775808})"_ba << live(0, "");
+    QTest::newRow("id beyond unsigned 64 bits")
+        << R"({"stream_id":18446744073709551616,"name":"A"})"_ba << live(0, "A");
+    QTest::newRow("id far beyond 64 bits, negative")
+        << R"({"stream_id":-123456789012345678901234567890,"name":"A"})"_ba << live(0, "A");
+    QTest::newRow("wide integers elsewhere, digits in texts untouched")
+        << R"({"num":[1e400,-99999999999999999999,"18446744073709551616\\"],)"
+           R"("name":"18446744073709551616","stream_id":"-99999999999999999999"})"_ba
+        << live(0, "18446744073709551616");
     QTest::newRow("id with blanks") << R"({"stream_id":" 42 "})"_ba << live(42, "");
     QTest::newRow("series with cover")
         << R"({"series_id":3,"name":"Criminal Minds","cover":"http:\/\/x\/c.jpg"})"_ba
@@ -379,10 +394,6 @@ void TestCatalogueDecoder::failures_data() {
         << u"series"_s << R"({"info":"x","episodes":{"1":[}})"_ba << u"syntax"_s;
     QTest::newRow("unescaped control character")
         << u"categories"_s << "[{\"category_name\":\"a\x01\"}]"_ba << u"syntax"_s;
-    // simdjson reads integers of up to 64 bits; a longer one makes the answer unreadable.
-    QTest::newRow("integer beyond 64 bits")
-        << u"categories"_s << R"([{"category_id":123456789012345678901234567890}])"_ba
-        << u"syntax"_s;
     QTest::newRow("too deep") << u"streams"_s << QByteArray(5000, '[') + QByteArray(5000, ']')
                               << u"syntax"_s;
     // Bytes that are not UTF-8.

@@ -77,6 +77,13 @@ void TestXtreamAccount::fromJsonReadsWhatToJsonWrote() {
     QCOMPARE(XtreamAccount::fromJson(account.toJson()), account);
     const QByteArray extra = R"({"password":"p","extra":1,"serverUrl":"s","username":"u"})";
     QCOMPARE(XtreamAccount::fromJson(extra), XtreamAccount(u"s"_s, u"u"_s, u"p"_s));
+    // A lone surrogate (only a damaged or foreign entry holds one) is read, and written as the
+    // "?" that every UTF-8 form of the text has in its place, requests included.
+    const XtreamAccount lone = XtreamAccount::fromJson(
+        QByteArrayView(R"({"serverUrl":"s","username":"a\ud800b","password":"p"})"));
+    QCOMPARE(lone.username(), u"a"_s + QChar(0xD800) + u"b"_s);
+    QCOMPARE(lone.username().toUtf8(), QByteArray("a?b"));
+    QCOMPARE(XtreamAccount::fromJson(lone.toJson()).username(), u"a?b"_s);
 }
 
 void TestXtreamAccount::fromJsonRefuses_data() {

@@ -96,11 +96,19 @@ expect_content_fills_client() {
         fail "$1: content $content does not fill the client area $client"
 }
 
+# check_dpi <dpi> <origin> <width> <height> [system]: with "system" the engine answers with
+# Windows' own DPI of the monitor (set for the whole Wine prefix), otherwise with the DPI given.
 check_dpi() {
-    local dpi=$1 origin=$2 width=$3 height=$4
-    run_host KEVORA_STAND_IN_DPI="$dpi" -- kevora.exe
+    local dpi=$1 origin=$2 width=$3 height=$4 source=${5:-test}
+    if [[ $source == system ]]; then
+        set_system_dpi "$dpi"
+        run_host -- kevora.exe
+        set_system_dpi 96
+    else
+        run_host KEVORA_STAND_IN_DPI="$dpi" -- kevora.exe
+    fi
     expect_status 0
-    expect_line "get_dpi_for_monitor monitor=1 dpi=$dpi"
+    expect_line "get_dpi_for_monitor monitor=1 dpi=$dpi source=$source"
     expect_line "CreateWindowExW class=KevoraHostWindow title=kevora exstyle=0x0 style=0x00cf0000 \
 x=$origin y=$origin width=$width height=$height parent=0 menu=0 own_module=1 parameter=1"
     expect_line "revealed .* window=$origin,$origin,$((origin + width)),$((origin + height)) .*"
@@ -114,10 +122,19 @@ height), client area $client"
     expect_content_fills_client revealed
 }
 
+# The DPI Windows reports to the programs started from now on.
+set_system_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >/dev/null 2>&1 </dev/null
+}
+
 case $scenario in
 dpi_96) check_dpi 96 10 1280 720 ;;
 dpi_120) check_dpi 120 12 1600 900 ;;
 dpi_144) check_dpi 144 15 1920 1080 ;;
+# No engine exists yet when the window is sized: the engine's query answers all the same.
+dpi_of_monitor_96) check_dpi 96 10 1280 720 system ;;
+dpi_of_monitor_144) check_dpi 144 15 1920 1080 system ;;
 
 shown_after_first_frame)
     run_host -- kevora.exe

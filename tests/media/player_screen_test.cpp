@@ -78,14 +78,7 @@ void PlayerScreenTest::openPlayer(const QString& title, const QString& url) {
         // A calling screen exists only once the account flow has handed over to its first one.
         QVERIFY(m_app->waitForScreen(u"loginScreen"_s));
     }
-    QQmlEngine* engine = m_app->view().engine();
-    QJSValue stack = engine->toScriptValue(m_app->navigation());
-    QJSValue properties = engine->newObject();
-    properties.setProperty(u"title"_s, title);
-    properties.setProperty(u"url"_s, url);
-    const QJSValue pushed = stack.property(u"push"_s).callWithInstance(
-        stack, {QJSValue(u"qrc:/Kevora/qml/screens/PlayerScreen.qml"_s), properties});
-    QVERIFY2(!pushed.isError(), qPrintable(pushed.toString()));
+    QVERIFY(m_app->openRoute(u"player"_s, {{u"title"_s, title}, {u"url"_s, url}}));
     QVERIFY(m_app->waitForScreen(u"playerScreen"_s));
 }
 

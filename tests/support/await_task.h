@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -20,14 +23,23 @@ struct TaskOutcome {
 
 namespace detail {
 
+/// What the waiting side and the collecting coroutine share; the coroutine may outlive the wait.
 template <typename T>
-QCoro::Task<> collectOutcome(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome) {
+struct Waiting {
+    TaskOutcome<T> outcome;
+    QEventLoop* loop = nullptr; ///< the loop to end when the task ends, while one waits
+};
+
+template <typename T>
+QCoro::Task<> collectOutcome(QCoro::Task<T> task, std::shared_ptr<Waiting<T>> waiting) {
     try {
-        outcome->value = co_await std::move(task);
+        waiting->outcome.value = co_await std::move(task);
     } catch (...) {
-        outcome->error = std::current_exception();
+        waiting->outcome.error = std::current_exception();
     }
-    outcome->finished = true;
+    waiting->outcome.finished = true;
+    if (waiting->loop)
+        waiting->loop->quit();
 }
 
 inline QCoro::Task<bool> finishing(QCoro::Task<> task) {
@@ -38,15 +50,23 @@ inline QCoro::Task<bool> finishing(QCoro::Task<> task) {
 } // namespace detail
 
 /// Runs the event loop until the task ends (or the limit passes) and gives how it ended. Unlike a
-/// bare nested loop, a task that throws ends the wait too.
+/// bare nested loop, a task that throws ends the wait too. The loop runs without pauses, so that
+/// a transfer of many parts goes at full speed.
 template <typename T>
 TaskOutcome<T> awaitTask(QCoro::Task<T> task,
                          std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-    auto outcome = std::make_shared<TaskOutcome<T>>();
-    QCoro::Task<> collecting = detail::collectOutcome(std::move(task), outcome);
-    outcome->finished =
-        QTest::qWaitFor([&outcome] { return outcome->finished; }, static_cast<int>(limit.count()));
-    return *outcome;
+    auto waiting = std::make_shared<detail::Waiting<T>>();
+    QCoro::Task<> collecting = detail::collectOutcome(std::move(task), waiting);
+    if (!waiting->outcome.finished) {
+        QEventLoop loop;
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        waiting->loop = &loop;
+        loop.exec();
+        waiting->loop = nullptr;
+    }
+    // What the task let go of with deleteLater goes now, as it would in the app's own loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return waiting->outcome;
 }
 
 /// The same for a task without a value: `value` holds true once it has finished.

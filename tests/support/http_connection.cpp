@@ -2,6 +2,14 @@
 
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+using NativeSocket = SOCKET;
+#else
+#include <sys/socket.h>
+using NativeSocket = int;
+#endif
+
 namespace kevora::test {
 namespace {
 
@@ -96,7 +104,14 @@ void HttpConnection::answer(const HttpRequest& request) {
     QTimer::singleShot(response.delayBeforeHeaders, this, [this, response] {
         if (response.raw) {
             m_socket->write(*response.raw);
-            m_socket->disconnectFromHost();
+            if (!response.bodySource) {
+                drop(response);
+                return;
+            }
+            // A raw start followed by a stream, e.g. headers that never end.
+            m_source = response.bodySource();
+            m_streaming = response;
+            pumpSource();
             return;
         }
         if (response.bodySource)
@@ -118,7 +133,7 @@ void HttpConnection::sendHead(const HttpResponse& response) {
         head += "Content-Length: " + QByteArray::number(*m_source->size()) + "\r\n";
     else if (!m_source && !response.noContentLength && !hasHeader(response, "Content-Length"))
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    if (closesAfter(response))
+    if (announcesClose(response))
         head += "Connection: close\r\n";
     m_socket->write(head + "\r\n");
 }
@@ -132,7 +147,7 @@ void HttpConnection::sendBody(const HttpResponse& response) {
     QByteArrayView body = response.body;
     if (response.dropAfterBodyBytes) {
         writeBodyPart(response, body.first(qMin(*response.dropAfterBodyBytes, body.size())));
-        m_socket->disconnectFromHost();
+        drop(response);
         return;
     }
     if (response.delayBeforeBodyEnd.count() > 0 && !body.isEmpty()) {
@@ -184,12 +199,31 @@ void HttpConnection::pumpSource() {
     }
 }
 
-bool HttpConnection::closesAfter(const HttpResponse& response) const {
+bool HttpConnection::announcesClose(const HttpResponse& response) const {
     // Without a length or chunks, only the end of the connection tells the peer where the body
     // ends.
     if (m_source)
         return response.closeAfterReply || (!response.chunked && !m_source->size());
     return response.closeAfterReply || response.noContentLength;
+}
+
+bool HttpConnection::closesAfter(const HttpResponse& response) const {
+    return announcesClose(response) || response.closeUnannounced;
+}
+
+void HttpConnection::drop(const HttpResponse& response) {
+    if (!response.resetOnDrop) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    // What was written must reach the peer before the reset, which discards anything unsent.
+    m_socket->flush();
+    m_socket->waitForBytesWritten(1000);
+    // A zero linger time makes closing send RST instead of FIN.
+    const linger immediately{1, 0};
+    setsockopt(static_cast<NativeSocket>(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+               reinterpret_cast<const char*>(&immediately), sizeof immediately);
+    m_socket->abort();
 }
 
 void HttpConnection::finish(const HttpResponse& response) {

@@ -30,6 +30,8 @@ private:
     void writeBodyPart(const HttpResponse& response, QByteArrayView part);
     void pumpSource();
     bool closesAfter(const HttpResponse& response) const;
+    bool announcesClose(const HttpResponse& response) const;
+    void drop(const HttpResponse& response);
 
     QTcpSocket* m_socket;
     const LoopbackHttpServer::Handler& m_handler;

@@ -54,15 +54,22 @@ struct HttpResponse {
     bool noContentLength = false;
     /// Send only this many bytes of the body, then close the connection.
     std::optional<qsizetype> dropAfterBodyBytes;
+    /// Where the connection is dropped (after a partial body or a raw answer), reset it (TCP
+    /// RST) instead of closing it in order.
+    bool resetOnDrop = false;
     /// Close the connection after the reply ("Connection: close"); otherwise keep it for the
     /// next request.
     bool closeAfterReply = true;
+    /// Close the connection after the reply without saying so beforehand (no "Connection:
+    /// close"), as some panels do; the peer finds out when it sends its next request.
+    bool closeUnannounced = false;
     /// When set, the body comes from a source made for this answer, read as the socket drains
     /// (large files, endless streams), instead of `body`. Content-Length is the source's size;
     /// a source of unknown size is sent until the connection closes unless `chunked` is set.
     /// `dropAfterBodyBytes` and `delayBeforeBodyEnd` do not apply to it.
     HttpBodySourceFactory bodySource;
-    /// When set, sent verbatim instead of a formatted reply (for malformed answers).
+    /// When set, sent verbatim instead of a formatted reply (for malformed answers), followed
+    /// by what `bodySource` gives, if that is set too.
     std::optional<QByteArray> raw;
 
     /// A 200 answer with that body and Content-Type.

@@ -19,8 +19,8 @@ QtObject {
     // Writable so that a test can stand a recording screen in for one route.
     property var screens: ({
         categories: Qt.resolvedUrl("screens/CategoriesScreen.qml"),
-        liveChannels: "",
-        guide: "",
+        liveChannels: Qt.resolvedUrl("screens/LiveTvScreen.qml"),
+        guide: Qt.resolvedUrl("screens/EpgScreen.qml"),
         movies: Qt.resolvedUrl("screens/MoviesScreen.qml"),
         series: Qt.resolvedUrl("screens/SeriesScreen.qml"),
         seriesDetails: Qt.resolvedUrl("screens/SeriesDetailsScreen.qml"),
@@ -28,6 +28,10 @@ QtObject {
         recent: Qt.resolvedUrl("screens/RecentScreen.qml"),
         player: Qt.resolvedUrl("screens/PlayerScreen.qml")
     })
+
+    // Routes whose screen comes in and goes without a transition. The player's first picture
+    // would otherwise wait behind the frames of the slide, which keep the renderer busy.
+    readonly property var immediate: ({ player: true })
 
     // Whether the route leads to a screen yet.
     function has(name) {
@@ -41,15 +45,18 @@ QtObject {
         const stack = from ? from.StackView.view : null;
         if (!stack || !has(name))
             return null;
-        return stack.push(screens[name], properties || {});
+        return stack.push(screens[name], properties || {},
+                          immediate[name] ? StackView.Immediate : StackView.PushTransition);
     }
 
-    // Takes `from` off its navigation stack when it is on top, back to the screen under it.
-    function back(from) {
+    // Takes `from` off its navigation stack when it is on top, back to the screen under it; a
+    // screen that came in without a transition leaves without one. `name` is the route `from`
+    // was opened by, where it matters.
+    function back(from, name) {
         const stack = from ? from.StackView.view : null;
         if (!stack || stack.currentItem !== from || stack.depth < 2)
             return false;
-        stack.pop();
+        stack.pop(immediate[name] ? StackView.Immediate : StackView.PopTransition);
         return true;
     }
 }

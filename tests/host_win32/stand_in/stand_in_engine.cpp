@@ -3,6 +3,7 @@
 // the host has shown it, plays the scenario named by KEVORA_STAND_IN_SCENARIO against the
 // host's window from inside the process.
 #include "kevora/engine.h"
+#include "monitor_dpi.h"
 #include "recorder.h"
 #include "scenario.h"
 #include "system_call_probe.h"
@@ -285,10 +286,15 @@ double kev_engine_primary_screen_scale(KevEngine*) {
     return 1.0;
 }
 
+// The real engine's answer (Windows' per-monitor DPI), unless a test sets the DPI to answer.
 unsigned int kev_get_dpi_for_monitor(KevNativeMonitor monitor) {
-    const int dpi = IntegerSetting("KEVORA_STAND_IN_DPI", 96);
-    Record("get_dpi_for_monitor monitor=%d dpi=%d", monitor != nullptr, dpi);
-    return static_cast<unsigned int>(dpi);
+    const bool given = !Setting("KEVORA_STAND_IN_DPI").empty();
+    const unsigned int dpi =
+        given ? static_cast<unsigned int>(IntegerSetting("KEVORA_STAND_IN_DPI", 96))
+              : kevora::engine::monitorDpi(static_cast<HMONITOR>(monitor));
+    Record("get_dpi_for_monitor monitor=%d dpi=%u source=%s", monitor != nullptr, dpi,
+           given ? "test" : "system");
+    return dpi;
 }
 
 void kev_resync_output_streams(void) {

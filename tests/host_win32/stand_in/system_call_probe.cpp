@@ -66,6 +66,7 @@ decltype(&AllocConsole) realAllocConsole = &AllocConsole;
 decltype(&IsDebuggerPresent) realIsDebuggerPresent = &IsDebuggerPresent;
 decltype(&CoInitializeEx) realCoInitializeEx = &CoInitializeEx;
 decltype(&CoUninitialize) realCoUninitialize = &CoUninitialize;
+decltype(&SetThreadExecutionState) realSetThreadExecutionState = &SetThreadExecutionState;
 
 HWND WINAPI ProbeCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style,
                                  int x, int y, int width, int height, HWND parent, HMENU menu,
@@ -147,6 +148,13 @@ void WINAPI ProbeCoUninitialize() {
     realCoUninitialize();
 }
 
+EXECUTION_STATE WINAPI ProbeSetThreadExecutionState(EXECUTION_STATE flags) {
+    Record("SetThreadExecutionState continuous=%d display=%d system=%d",
+           (flags & ES_CONTINUOUS) != 0, (flags & ES_DISPLAY_REQUIRED) != 0,
+           (flags & ES_SYSTEM_REQUIRED) != 0);
+    return realSetThreadExecutionState(flags);
+}
+
 } // namespace
 
 void InstallSystemCallProbes() {
@@ -163,6 +171,8 @@ void InstallSystemCallProbes() {
                   realIsDebuggerPresent);
     ReplaceImport("ole32.dll", "CoInitializeEx", &ProbeCoInitializeEx, realCoInitializeEx);
     ReplaceImport("ole32.dll", "CoUninitialize", &ProbeCoUninitialize, realCoUninitialize);
+    ReplaceImport("kernel32.dll", "SetThreadExecutionState", &ProbeSetThreadExecutionState,
+                  realSetThreadExecutionState);
 }
 
 } // namespace kevora::stand_in

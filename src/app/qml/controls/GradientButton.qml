@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
-import Qt5Compat.GraphicalEffects as Effects
 import Kevora
 
 // The primary action button: brand gradient, rounded, with a soft violet shadow. While `busy`
@@ -43,7 +42,7 @@ T.AbstractButton {
 
     background: Item {
         // The shadow of the rounded face, worked out in one pass rather than by blurring a copy.
-        Effects.RectangularGlow {
+        SoftShadow {
             anchors.fill: face
             anchors.topMargin: 6
             anchors.bottomMargin: -6

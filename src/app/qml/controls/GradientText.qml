@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Kevora
 
 // Heavy white text whose glyphs are filled with the brand gradient, stretched over the text's
@@ -9,31 +8,26 @@ Item {
 
     property string text
     property real size: 24
-    // The effect needs a hardware scene graph; the software one draws the glyphs plain white.
-    readonly property bool gradientDrawn: GraphicsInfo.api !== GraphicsInfo.Software
 
     implicitWidth: glyphs.implicitWidth
     implicitHeight: glyphs.implicitHeight
 
+    // The text as laid out: its size and font. Its glyphs are painted in the gradient below.
     Text {
         id: glyphs
         anchors.fill: parent
+        visible: false
         text: root.text
         color: "white"
         font.pixelSize: root.size
         font.weight: Font.Black
-        visible: !root.gradientDrawn
     }
 
-    Effects.LinearGradient {
+    GradientTextPainter {
         anchors.fill: glyphs
-        visible: root.gradientDrawn && root.text.length > 0
-        source: glyphs
-        start: Qt.point(0, 0)
-        end: Qt.point(width, 0)
-        // The effect samples its gradient top to bottom and lays it along start → end itself.
-        gradient: BrandGradient {
-            orientation: Gradient.Vertical
-        }
+        visible: root.text.length > 0
+        text: glyphs.text
+        font: glyphs.font
+        colors: KevoraTheme.brandStops
     }
 }

@@ -25,5 +25,6 @@ QtObject {
     readonly property string heartFilled: "\ue87d"
     readonly property string deleteOutline: "\ue92e"
     readonly property string playCircleOutline: "\ue039"
+    readonly property string calendarNote: "\ue616"
     readonly property string playArrow: "\ue037"
 }

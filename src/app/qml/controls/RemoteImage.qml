@@ -51,7 +51,9 @@ Item {
         fillMode: Image.PreserveAspectFit
         smooth: true
         visible: control.loaded
-        layer.enabled: control.radius > 0 && !control.roundedInDecode
+        // The mask is made once there is a picture (a list that shows many at once does not pay
+        // for it while they load), and only when the corners did not come with the decode.
+        layer.enabled: control.radius > 0 && control.loaded && !control.roundedInDecode
                        && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: Effects.OpacityMask {
             maskSource: Rectangle {

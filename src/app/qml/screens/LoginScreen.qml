@@ -44,6 +44,7 @@ GradientBackground {
             spacing: 14
 
             RoundedImage {
+                objectName: "appIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 128
                 height: 128

@@ -6,6 +6,7 @@ import Kevora.Media
 // One stream: the title bar, and below it the video on black at the full width of the window
 // with the media library's controls. Going back stops picture and sound at once; the screen
 // shows no error of its own, a stream that fails leaves the black picture with its controls.
+// Escape goes back (in full screen it first leaves full screen), and so does Backspace.
 FocusScope {
     id: screen
     objectName: "playerScreen"
@@ -14,14 +15,31 @@ FocusScope {
     required property string url
 
     function goBack() {
+        video.leaveFullScreen();
         session.dispose();
-        const stack = screen.StackView.view;
-        if (stack)
-            stack.pop();
+        Routes.back(screen, "player");
     }
 
     StackView.onActivated: video.forceActiveFocus()
     StackView.onRemoved: session.dispose()
+
+    // What the video's own keys leave: in a window, Escape; Backspace always.
+    Keys.onEscapePressed: event => {
+        event.accepted = true;
+        screen.goBack();
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Back) {
+            event.accepted = true;
+            screen.goBack();
+        }
+    }
+    // In full screen the video stands outside this screen, so its keys do not come through it.
+    Shortcut {
+        sequences: ["Backspace", "Back"]
+        enabled: video.fullScreen && screen.StackView.status === StackView.Active
+        onActivated: screen.goBack()
+    }
 
     Rectangle {
         anchors.fill: parent

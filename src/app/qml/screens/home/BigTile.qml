@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Kevora
 
 // A section tile: a diagonal three-colour gradient, a soft shadow, a large icon over its label.
@@ -13,9 +12,9 @@ TileSurface {
     cornerRadius: 14
 
     background: Item {
-        // The shadow of a rounded rectangle, worked out in one pass: the same look as blurring a
+        // The shadow of a rounded rectangle, worked out from its shape: the look of blurring a
         // copy of the panel, without the copy and the blur passes held in memory for every tile.
-        Effects.RectangularGlow {
+        SoftShadow {
             anchors.fill: face
             anchors.topMargin: 6
             anchors.bottomMargin: -6

@@ -21,6 +21,7 @@ Item {
         spacing: 12
 
         RoundedImage {
+            objectName: "appLogo"
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             radius: 12

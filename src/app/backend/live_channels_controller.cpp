@@ -1,0 +1,130 @@
+#include "backend/live_channels_controller.h"
+
+#include "core/favorites.h"
+#include "core/recent_history.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kevora {
+
+LiveChannelsController::LiveChannelsController(QObject* parent)
+    : QObject(parent)
+    , m_source(new StreamListSource(this)) {
+    m_source->setKind(u"live"_s);
+    // A new set of rows (a search, the list arriving) moves the played channel elsewhere.
+    connect(m_source->model(), &QAbstractItemModel::modelReset, this, [this] {
+        ++m_rowsGeneration;
+        setPlayedRow(-1);
+    });
+}
+
+void LiveChannelsController::setAccount(const AccountValue& account) {
+    if (account == m_account)
+        return;
+    m_account = account;
+    m_source->setAccount(account);
+    Q_EMIT inputsChanged();
+}
+
+void LiveChannelsController::setCategoryId(const QVariant& categoryId) {
+    if (categoryId == m_categoryId)
+        return;
+    m_categoryId = categoryId;
+    m_source->setCategoryId(categoryId);
+    Q_EMIT inputsChanged();
+}
+
+void LiveChannelsController::setFavoritesOnly(bool favoritesOnly) {
+    if (favoritesOnly == m_favoritesOnly)
+        return;
+    m_favoritesOnly = favoritesOnly;
+    m_source->setFavoritesOnly(favoritesOnly);
+    Q_EMIT inputsChanged();
+}
+
+void LiveChannelsController::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
+}
+
+void LiveChannelsController::componentComplete() {
+    m_source->start();
+}
+
+StreamItemValue LiveChannelsController::channel(int row) const {
+    return m_source->model()->item(row);
+}
+
+void LiveChannelsController::play(int row) {
+    const StreamItemValue chosen = channel(row);
+    if (!chosen.isValid() || m_playing || !m_account.isValid())
+        return;
+    QString url;
+    try {
+        url = m_account.client()->streamUrl(chosen.item());
+    } catch (...) {
+        return;
+    }
+    setPlaying(true);
+    record(this, chosen.item(), std::move(url), row, m_rowsGeneration);
+}
+
+QCoro::Task<> LiveChannelsController::record(QPointer<LiveChannelsController> self,
+                                             StreamItem channel, QString url, int row,
+                                             int rowsGeneration) {
+    const QString title = QString::fromStdString(channel.name);
+    std::optional<QString> icon;
+    if (channel.icon)
+        icon = QString::fromStdString(*channel.icon);
+    bool recorded = false;
+    try {
+        co_await RecentHistory::add(title, url, std::move(icon));
+        recorded = true;
+    } catch (...) {
+        // Not recorded: the player stays closed and the screen as it was.
+    }
+    if (!self)
+        co_return;
+    self->setPlaying(false);
+    if (!recorded || !self->m_shown)
+        co_return;
+    self->setPlayedRow(rowsGeneration == self->m_rowsGeneration ? row : -1);
+    Q_EMIT self->playerRequested(title, url);
+}
+
+void LiveChannelsController::toggleFavorite(int row) {
+    const StreamItemValue chosen = channel(row);
+    if (chosen.isValid())
+        toggle(this, chosen.item());
+}
+
+QCoro::Task<> LiveChannelsController::toggle(QPointer<LiveChannelsController> self,
+                                             StreamItem channel) {
+    bool added = false;
+    try {
+        added = co_await Favorites::toggle(std::move(channel));
+    } catch (...) {
+        co_return;
+    }
+    if (self && self->m_shown)
+        Q_EMIT self->noticeRequested(added ? tr("Added to favorites")
+                                           : tr("Removed from favorites"));
+}
+
+void LiveChannelsController::setPlaying(bool playing) {
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    Q_EMIT playingChanged();
+}
+
+void LiveChannelsController::setPlayedRow(int row) {
+    if (row == m_playedRow)
+        return;
+    m_playedRow = row;
+    Q_EMIT playedRowChanged();
+}
+
+} // namespace kevora

@@ -1,0 +1,100 @@
+#include "backend/rounded_image.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QQuickWindow>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora {
+
+namespace {
+
+/// Local files and the app's resources only: this item never reads the network.
+QString localPath(const QUrl& source) {
+    if (source.isLocalFile())
+        return source.toLocalFile();
+    if (source.scheme() == u"qrc"_s)
+        return u":"_s + source.path();
+    return {};
+}
+
+} // namespace
+
+RoundedImage::RoundedImage(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void RoundedImage::setSource(const QUrl& source) {
+    if (m_source == source)
+        return;
+    m_source = source;
+    emit sourceChanged();
+    decode();
+}
+
+void RoundedImage::setRadius(qreal radius) {
+    if (qFuzzyCompare(m_radius, radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+void RoundedImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        decode();
+}
+
+void RoundedImage::itemChange(ItemChange change, const ItemChangeData& data) {
+    QQuickPaintedItem::itemChange(change, data);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
+        decode();
+}
+
+void RoundedImage::decode() {
+    const bool wasReady = ready();
+    const QSize decodedBefore = decodedSize();
+    m_picture = QImage();
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize shown(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QString path = localPath(m_source);
+    if (!shown.isEmpty() && !path.isEmpty()) {
+        QImageReader reader(path);
+        const QSize full = reader.size();
+        if (full.isValid() && !full.isEmpty()) {
+            // Cropped to the item's proportions, then scaled down while decoding.
+            const QSize cropped = shown.scaled(full, Qt::KeepAspectRatio);
+            reader.setClipRect(QRect(QPoint((full.width() - cropped.width()) / 2,
+                                            (full.height() - cropped.height()) / 2),
+                                     cropped));
+            reader.setScaledSize(shown);
+        }
+        m_picture = reader.read();
+    }
+    if (wasReady != ready())
+        emit readyChanged();
+    if (decodedBefore != decodedSize())
+        emit decodedSizeChanged();
+    update();
+}
+
+void RoundedImage::paint(QPainter* painter) {
+    if (m_picture.isNull())
+        return;
+    const QRectF box = boundingRect();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // The picture as the brush of a rounded rectangle: smooth corners without a clip.
+    QBrush picture(m_picture);
+    picture.setTransform(
+        QTransform::fromScale(box.width() / m_picture.width(), box.height() / m_picture.height()));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(picture);
+    painter->drawRoundedRect(box, m_radius, m_radius);
+}
+
+} // namespace kevora

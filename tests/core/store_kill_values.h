@@ -1,0 +1,42 @@
+#pragma once
+
+// The values the store writer and the kill test agree on.
+
+#include "core/models.h"
+#include "core/xtream_account.h"
+
+#include <QString>
+
+namespace kevora::test {
+
+inline XtreamAccount accountA() {
+    return XtreamAccount(QStringLiteral("http://a.example:8080"), QStringLiteral("anna"),
+                         QStringLiteral("pässword A"));
+}
+
+inline XtreamAccount accountB() {
+    return XtreamAccount(QStringLiteral("https://b.example"), QStringLiteral("bert"),
+                         QStringLiteral("secret B & more"));
+}
+
+/// A favourite that stays in the list throughout.
+inline StreamItem keptFavourite() {
+    return {7, "Kept channel", "http://logo/7.png", "1", "live", std::nullopt};
+}
+
+/// The favourite the writer toggles.
+inline StreamItem toggledFavourite() {
+    return {42, "Toggled movie", std::nullopt, "3", "movie", "mkv"};
+}
+
+inline QString keptRecentUrl() {
+    return QStringLiteral("http://a.example:8080/anna/p/7");
+}
+inline QString recentUrlA() {
+    return QStringLiteral("http://a.example:8080/anna/p/100");
+}
+inline QString recentUrlB() {
+    return QStringLiteral("http://a.example:8080/anna/p/200");
+}
+
+} // namespace kevora::test

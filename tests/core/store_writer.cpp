@@ -1,0 +1,65 @@
+// A process that changes the local store without pause, one kind of change over and over, until
+// it is killed: kevora_store_writer <store folder> <key folder> <save|toggle|recent|logout>.
+// It prints "ready" once the first change is written.
+#include "core/favorites.h"
+#include "core/preference_store.h"
+#include "core/protected_value.h"
+#include "core/recent_history.h"
+#include "core/storage.h"
+#include "store_kill_values.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<> change(const QString& kind, int round) {
+    using namespace kevora;
+    using namespace kevora::test;
+    if (kind == u"save")
+        co_await Storage::save(round % 2 == 0 ? accountA() : accountB());
+    else if (kind == u"toggle")
+        co_await Favorites::toggle(toggledFavourite());
+    else if (kind == u"recent")
+        co_await RecentHistory::add(u"Channel"_s, round % 2 == 0 ? recentUrlA() : recentUrlB(),
+                                    u"http://logo/1.png"_s);
+    else if (round % 2 == 0)
+        co_await Storage::save(accountA());
+    else
+        co_await Storage::clear();
+}
+
+QCoro::Task<> changeForever(QString kind) {
+    for (int round = 0;; ++round) {
+        try {
+            co_await change(kind, round);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "change failed: %s\n", error.what());
+            QCoreApplication::exit(2);
+            co_return;
+        }
+        if (round == 0) {
+            std::puts("ready");
+            std::fflush(stdout);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (argc != 4) {
+        std::fputs("usage: kevora_store_writer <store folder> <key folder> <kind>\n", stderr);
+        return 1;
+    }
+    kevora::PreferenceStore::setSharedFolder(QString::fromLocal8Bit(argv[1]));
+    kevora::setProtectionKeyFolder(QString::fromLocal8Bit(argv[2]));
+    const QString kind = QString::fromLocal8Bit(argv[3]);
+    QCoro::Task<> running;
+    QTimer::singleShot(0, [&] { running = changeForever(kind); });
+    return application.exec();
+}
