@@ -202,8 +202,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
         QTRY_VERIFY(firstTile(app) != nullptr);
         // The second poster: Right, then Enter opens its sheet and Enter plays.
-        app.pressKey(Qt::Key_Right);
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
+        QTRY_VERIFY(grid->hasActiveFocus());
+        app.pressKey(Qt::Key_Right);
         QCOMPARE(grid->property("currentIndex").toInt(), 1);
         app.pressKey(Qt::Key_Return);
         QTRY_VERIFY(app.find(u"playButton"_s) != nullptr &&

@@ -202,6 +202,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(rows[0], u"channelName"_s), QString::fromStdString(m_channel.name));
         m_app->click(rows[0]->findChild<QQuickItem*>(u"favoriteButton"_s));
         QTRY_COMPARE(notice(), u"Added to favorites"_s);
+        QTRY_COMPARE(awaitTask(Favorites::all()).value->size(), std::size_t(1));
         home();
 
         // The first movie of ALL, by its sheet's button.
@@ -219,8 +220,16 @@ private Q_SLOTS:
         QTRY_VERIFY((button = m_app->find(u"favoriteButton"_s)) != nullptr && button->isVisible());
         QCOMPARE(m_app->find(u"sheetName"_s)->property("text").toString(),
                  QString::fromStdString(m_movie.name));
+        // The sheet slides up from below the window: the button is pressed once it is in view.
+        const auto settled = [&] {
+            const QPointF at = button->mapToScene(button->boundingRect().center());
+            QTest::qWait(100);
+            return at.y() < m_app->view().height() &&
+                   at == button->mapToScene(button->boundingRect().center());
+        };
+        QTRY_VERIFY(settled());
         m_app->click(button);
-        QTRY_COMPARE(notice(), u"Added to favorites"_s);
+        QTRY_COMPARE(awaitTask(Favorites::all()).value->size(), std::size_t(2));
         home();
 
         const auto added = awaitTask(Favorites::toggle(m_series));
