@@ -3,6 +3,7 @@
 #include "app_window.h"
 #include "backend/account_value.h"
 #include "support/test_http_server.h"
+#include "view_settling.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -381,6 +382,7 @@ private Q_SLOTS:
         QTRY_COMPARE(labels(app).size(), 6);
         // The list has the focus: arrows move through it, Enter opens.
         QTRY_VERIFY(grid(app)->hasActiveFocus());
+        QVERIFY(settledOnFirstItem(app.view(), grid(app)));
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
         QCOMPARE(grid(app)->property("currentIndex").toInt(), 3);

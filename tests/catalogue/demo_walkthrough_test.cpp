@@ -8,6 +8,7 @@
 #include "media/player.h"
 #include "media/video_controller.h"
 #include "player_window.h"
+#include "view_settling.h"
 
 #include <QDir>
 #include <QProcess>
@@ -129,6 +130,10 @@ class DemoWalkthroughTest : public QObject {
         return text ? text->parentItem()->parentItem() : nullptr;
     }
 
+    static bool settledOnFirst(AppWindow& app, const QString& view) {
+        return settledOnFirstItem(app.view(), app.currentScreen()->findChild<QQuickItem*>(view));
+    }
+
     static QQuickItem* firstTile(AppWindow& app) {
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         return grid ? visibleNamed(
@@ -198,12 +203,14 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
         // "ALL" is the first entry and current.
+        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
         QTRY_VERIFY(firstTile(app) != nullptr);
         // The second poster: Right, then Enter opens its sheet and Enter plays.
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         QTRY_VERIFY(grid->hasActiveFocus());
+        QVERIFY(settledOnFirstItem(app.view(), grid));
         app.pressKey(Qt::Key_Right);
         QCOMPARE(grid->property("currentIndex").toInt(), 1);
         app.pressKey(Qt::Key_Return);
@@ -224,14 +231,16 @@ private Q_SLOTS:
         chooseTileByKeyboard(app, u"seriesTile"_s);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"seriesScreen"_s));
         QTRY_VERIFY(firstTile(app) != nullptr);
+        QVERIFY(settledOnFirst(app, u"posterGridView"_s));
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
         QQuickItem* list = app.currentScreen()->findChild<QQuickItem*>(u"episodeList"_s);
         QTRY_VERIFY(list->property("count").toInt() > 1);
-        QTRY_VERIFY(list->hasActiveFocus());
+        QVERIFY(settledOnFirst(app, u"episodeList"_s));
         app.pressKey(Qt::Key_Down);
         QQuickItem* current = list->property("currentItem").value<QQuickItem*>();
         const QString title = current->property("title").toString();

@@ -7,6 +7,7 @@
 #include "core/recent_history.h"
 #include "grid_panel.h"
 #include "support/await_task.h"
+#include "view_settling.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -279,6 +280,7 @@ private Q_SLOTS:
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         QTRY_VERIFY(grid->hasActiveFocus());
         QTRY_COMPARE(grid->property("count").toInt(), 5);
+        QVERIFY(settledOnFirstItem(app.view(), grid));
         // The arrows move through the grid; Enter opens the sheet of the current tile.
         app.pressKey(Qt::Key_Right);
         app.pressKey(Qt::Key_Right);

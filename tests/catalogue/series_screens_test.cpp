@@ -9,6 +9,7 @@
 #include "core/recent_history.h"
 #include "grid_panel.h"
 #include "support/await_task.h"
+#include "view_settling.h"
 
 #include <QJsonObject>
 #include <QQmlContext>
@@ -285,12 +286,14 @@ private Q_SLOTS:
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         QTRY_VERIFY(grid->hasActiveFocus());
         QTRY_COMPARE(grid->property("count").toInt(), 3);
+        QVERIFY(settledOnFirstItem(app.view(), grid));
         // Enter on the first series opens its details.
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
         QQuickItem* list = app.currentScreen()->findChild<QQuickItem*>(u"episodeList"_s);
         QTRY_COMPARE(list->property("count").toInt(), 5);
         QTRY_VERIFY(list->hasActiveFocus());
+        QVERIFY(settledOnFirstItem(app.view(), list));
         // Down past a season header to the second episode, Enter plays it.
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Down);
