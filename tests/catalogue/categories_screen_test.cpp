@@ -436,7 +436,8 @@ private Q_SLOTS:
         openSection(app);
         QTRY_VERIFY(!labels(app).isEmpty());
         app.type(searchInput(app), u"group 1"_s);
-        QCOMPARE(labels(app).first(), u"CHANNEL GROUP 1"_s);
+        // The grid lays out the matches in its next frame.
+        QTRY_COMPARE(labels(app).first(), u"CHANNEL GROUP 1"_s);
         grid(app)->setProperty("contentY", 900);
         QTest::qWait(50);
         const qreal scrolled = grid(app)->property("contentY").toReal();
