@@ -381,6 +381,10 @@ private Q_SLOTS:
         QTRY_COMPARE(labels(app).size(), 6);
         // The list has the focus: arrows move through it, Enter opens.
         QTRY_VERIFY(grid(app)->hasActiveFocus());
+        // The grid settles on its first row (a step it takes after the rows arrive) before a key
+        // comes; a person is never that quick.
+        QTest::qWait(50);
+        QCOMPARE(grid(app)->property("currentIndex").toInt(), 0);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
         QCOMPARE(grid(app)->property("currentIndex").toInt(), 3);
