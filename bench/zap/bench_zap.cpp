@@ -99,9 +99,19 @@ public:
                                    u"--input-ipc-server="_s + socketPath});
         if (!m_process.waitForStarted(5000))
             return false;
-        waitFor(&poller(), &QTimer::timeout, [&] { return QFile::exists(socketPath); });
-        m_socket.connectToServer(socketPath);
-        return m_socket.waitForConnected(5000);
+        // mpv makes the socket's file a moment before it listens on it: a refused connection is
+        // tried again.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            waitFor(&poller(), &QTimer::timeout, [&] { return QFile::exists(socketPath); });
+            m_socket.connectToServer(socketPath);
+            if (m_socket.waitForConnected(5000))
+                return true;
+            m_socket.abort();
+            QThread::msleep(5);
+        }
+        return false;
     }
 
     ~MpvReference() {
@@ -230,7 +240,11 @@ int main(int argc, char** argv) {
             const auto theirsWithAudio = zapMpv(u"pipewire,pulse,alsa,null"_s, url);
             const auto warm = warmMpv.zap(url);
             if (!ours || !theirs || !theirsWithAudio || !warm) {
-                std::fprintf(stderr, "%s: run %d did not start\n", name, run + 1);
+                std::fprintf(stderr, "%s: run %d did not start (%s)\n", name, run + 1,
+                             !ours              ? "player screen"
+                             : !theirs          ? "mpv"
+                             : !theirsWithAudio ? "mpv with audio output"
+                                                : "mpv kept running");
                 return 1;
             }
             Figures& figure = figures[name];

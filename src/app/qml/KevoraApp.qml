@@ -1,35 +1,24 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Kevora
 
-// The root: app-wide look and the one navigation stack, whose first route is the account flow.
+// The root. The window's first frame holds only the screen background (the window's own colour):
+// the controls library, its style, the fonts and the first screen take a while to load, and the
+// window would stay blank all that time. The app itself is made right after that frame.
 Item {
     id: root
 
-    // The dark theme is used whatever the system's mode.
-    Material.theme: Material.Dark
-    Material.primary: KevoraTheme.primary
-    Material.accent: KevoraTheme.primary
-    Material.background: KevoraTheme.screenBackground
-    Material.foreground: "white"
-
-    Rectangle {
+    Loader {
+        id: shell
         anchors.fill: parent
-        color: KevoraTheme.screenBackground
+        active: false
+        source: "AppShell.qml"
     }
 
-    StackView {
-        id: navigation
-        objectName: "navigation"
-        anchors.fill: parent
-        initialItem: Component {
-            AccountFlow {}
+    Connections {
+        target: root.Window.window
+        enabled: !shell.active
+
+        function onFrameSwapped() {
+            shell.active = true;
         }
-    }
-
-    NoticeBar {
-        anchors.fill: parent
-        z: 1
     }
 }
