@@ -175,14 +175,14 @@ private slots:
         QTRY_VERIFY(subtitleButton->property("menuOpen").toBool());
         app.pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!subtitleButton->property("menuOpen").toBool());
-        QTest::qWait(200);
+        QTRY_VERIFY(subtitleButton->hasActiveFocus());
         QCOMPARE(app.currentScreen()->objectName(), u"playerScreen"_s);
         QCOMPARE(tracks->subtitleId(), 0);
 
         // Tab past the last button returns to the picture, whose keys work again.
         app.pressKey(Qt::Key_Tab);
         QTRY_VERIFY(app.find(u"videoView"_s)->hasActiveFocus());
-        QVERIFY(!audioButton->hasActiveFocus() && !subtitleButton->hasActiveFocus());
+        QTRY_VERIFY(!audioButton->hasActiveFocus() && !subtitleButton->hasActiveFocus());
         QCOMPARE(player->state(), Player::State::Playing);
     }
 };

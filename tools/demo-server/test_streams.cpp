@@ -49,8 +49,9 @@ Recipe recipe(TestStreams::Kind kind) {
     case TestStreams::Kind::mkv:
         break;
     case TestStreams::Kind::tracksMkv:
+        // Smaller than the others: three minutes of two voices take a while to make.
         return {u"tracks.mkv"_s,
-                u"testsrc2=size=640x360:rate=25"_s,
+                u"testsrc2=size=480x270:rate=25"_s,
                 u"KEVORA DEMO  TRACKS"_s,
                 440,
                 h264,
@@ -139,12 +140,12 @@ bool TestStreams::writeSubtitles() const {
 
 QStringList TestStreams::tracksArguments(const QString& output) const {
     const Recipe r = recipe(Kind::tracksMkv);
-    const QString text = u"drawtext=fontsize=40:fontcolor=white:box=1:boxcolor=black@0.6:"
+    const QString text = u"drawtext=fontsize=30:fontcolor=white:box=1:boxcolor=black@0.6:"
                          u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;
     const QString video =
         r.pattern + u',' + text + u"'%{pts\\:hms}'"_s + u',' + text + u'\'' + r.label + u"':y=24"_s;
     // The two voices are told apart by ear: a low tone and a high one.
-    const auto tone = [](int hz) {
+    const auto tone = [](int hz) -> QString {
         return u"sine=frequency="_s + QString::number(hz) + u":beep_factor=4:sample_rate=48000"_s;
     };
     return QStringList{u"-hide_banner"_s,

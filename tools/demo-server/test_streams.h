@@ -23,7 +23,7 @@ public:
     static constexpr std::chrono::milliseconds liveLoopDuration{16000};
     /// Length of the movie with several tracks: long enough to leave it halfway after the first
     /// minute.
-    static constexpr int tracksMovieSeconds = 240;
+    static constexpr int tracksMovieSeconds = 180;
 
     TestStreams(QString folder, QObject* parent = nullptr);
     ~TestStreams() override;

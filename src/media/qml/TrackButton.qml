@@ -9,13 +9,13 @@ FocusScope {
     property alias label: face.label
     property alias heading: menu.heading
     property var entries: []
-    readonly property bool menuOpen: menu.opened
+    readonly property bool menuOpen: menu.visible
     signal picked(int id)
     // Tab or Backtab on the button: the view decides where the keyboard goes next.
     signal stepRequested(bool forward)
 
     function openMenu() {
-        if (!menu.opened)
+        if (!menu.visible)
             menu.open()
     }
 
