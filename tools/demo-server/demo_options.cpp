@@ -87,8 +87,12 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
         "panel abroad does: an IANA id such as Europe/Berlin, UTC, or an offset such as +02:00 "
         "(default: this machine's zone). The guide's Unix time stamps stay absolute."_s,
         u"ZONE"_s);
+    const QCommandLineOption logPictures(
+        u"log-pictures"_s,
+        u"Print the path of every picture asked for (logos, posters, covers, stills) to the "
+        "standard error stream, one a line, for benchmarks that count what a client fetches."_s);
     parser.addOptions({port, username, password, items, cache, slow, htmlErrors, emptyArrays,
-                       closeAfterReply, guideZone});
+                       closeAfterReply, guideZone, logPictures});
     // Exits for --help and for unknown options, with the reason.
     parser.process(arguments);
 
@@ -134,6 +138,7 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
     options.htmlErrors = parser.isSet(htmlErrors);
     options.emptyObjectsAsArrays = parser.isSet(emptyArrays);
     options.closeAfterReply = parser.isSet(closeAfterReply);
+    options.logPictures = parser.isSet(logPictures);
     return options;
 }
 

@@ -20,6 +20,8 @@ struct DemoOptions {
     bool htmlErrors = false;
     bool emptyObjectsAsArrays = false;
     bool closeAfterReply = false;
+    /// Prints "picture <path>" to standard error for every picture asked for.
+    bool logPictures = false;
     /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in
     /// answer are written in it, as real panels write theirs.
     QTimeZone zone = QTimeZone::systemTimeZone();
