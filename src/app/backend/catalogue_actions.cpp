@@ -58,9 +58,9 @@ void CatalogueActions::play(const StreamItemValue& item) {
         return;
     const QString name = item.name();
     const StreamItem& chosen = item.item();
-    recordThenReport(this, Start{name, m_account.client()->streamUrl(chosen), iconOf(chosen), name,
-                                 ResumePositions::itemKey(QString::fromStdString(chosen.type),
-                                                          chosen.id)});
+    recordThenReport(
+        this, Start{name, m_account.client()->streamUrl(chosen), iconOf(chosen), name,
+                    ResumePositions::itemKey(QString::fromStdString(chosen.type), chosen.id)});
 }
 
 void CatalogueActions::playEpisode(const StreamItemValue& series, const EpisodeValue& episode) {
