@@ -51,6 +51,9 @@ void MediaLibrary::registerPlaybackTypes() {
         qmlRegisterUncreatableType<VideoController>(
             moduleUri, majorVersion, minorVersion, "VideoController",
             u"A video controller is made from a player in C++"_s);
+        qmlRegisterUncreatableType<PlayerTracks>(moduleUri, majorVersion, minorVersion,
+                                                 "PlayerTracks",
+                                                 u"A player's tracks come with the player"_s);
     });
 }
 

@@ -7,6 +7,36 @@
 #include <vector>
 
 namespace kevora {
+namespace {
+
+QVariant fromNode(const mpv_node& node) {
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+        return node.u.flag != 0;
+    case MPV_FORMAT_INT64:
+        return qlonglong(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+        return node.u.double_;
+    case MPV_FORMAT_NODE_ARRAY: {
+        QVariantList list;
+        for (int i = 0; i < node.u.list->num; ++i)
+            list.append(fromNode(node.u.list->values[i]));
+        return list;
+    }
+    case MPV_FORMAT_NODE_MAP: {
+        QVariantMap map;
+        for (int i = 0; i < node.u.list->num; ++i)
+            map.insert(QString::fromUtf8(node.u.list->keys[i]), fromNode(node.u.list->values[i]));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 MpvController::MpvController(std::shared_ptr<MpvCore> core, QObject* parent)
     : QObject(parent)
@@ -66,6 +96,7 @@ void MpvController::observe(const char* name, Format format) {
         return;
     const mpv_format mpvFormat = format == Format::Flag     ? MPV_FORMAT_FLAG
                                  : format == Format::Double ? MPV_FORMAT_DOUBLE
+                                 : format == Format::Node   ? MPV_FORMAT_NODE
                                                             : MPV_FORMAT_STRING;
     m_core->api().observeProperty(m_core->handle(), 0, name, mpvFormat);
 }
@@ -127,6 +158,8 @@ void MpvController::handlePropertyChange(const void* property) {
         value = *static_cast<const double*>(change->data);
     else if (change->format == MPV_FORMAT_STRING)
         value = QString::fromUtf8(*static_cast<const char* const*>(change->data));
+    else if (change->format == MPV_FORMAT_NODE)
+        value = fromNode(*static_cast<const mpv_node*>(change->data));
     emit propertyChanged(QByteArray(change->name), value);
 }
 

@@ -18,8 +18,9 @@ namespace kevora {
 class KEVORA_MEDIA_EXPORT MpvController : public QObject {
     Q_OBJECT
 public:
-    /// How a property is observed; the value of `propertyChanged` has the matching type.
-    enum class Format { Flag, Double, String };
+    /// How a property is observed; the value of `propertyChanged` has the matching type (Node:
+    /// maps and lists of QVariants, as mpv structures the value).
+    enum class Format { Flag, Double, String, Node };
     /// Why a file ended.
     enum class EndReason { Eof, Stopped, Failed };
 

@@ -15,6 +15,10 @@ inline constexpr char coreIdle[] = "core-idle";
 inline constexpr char subScale[] = "sub-scale";
 inline constexpr char currentAudioOutput[] = "current-ao";
 inline constexpr char audioOutputs[] = "ao";
+inline constexpr char trackList[] = "track-list";
+inline constexpr char audioTrack[] = "aid";
+inline constexpr char subtitleTrack[] = "sid";
+inline constexpr char start[] = "start";
 } // namespace property
 
 namespace command {

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace kevora {
 
 namespace {
@@ -54,9 +56,11 @@ Player::Player(QObject* parent)
     auto core = MpvCore::acquire(defaultOptions());
     if (!core) {
         m_failed = true;
+        m_tracks = new PlayerTracks(nullptr, this);
         return;
     }
     m_controller = new MpvController(std::move(core), this);
+    m_tracks = new PlayerTracks(m_controller, this);
     connect(m_controller, &MpvController::propertyChanged, this, &Player::onPropertyChanged);
     connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
     connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
@@ -103,11 +107,16 @@ void Player::open(const MediaItem& media, bool play) {
     });
     setPosition(0);
     setDuration(0);
-    const Load load{media.url(), play};
+    const Load load{media.url(), play, std::exchange(m_nextStart, 0.0)};
     if (m_outputReady)
         issueLoad(load);
     else
         m_pendingLoad = load;
+}
+
+void Player::openAt(const MediaItem& media, double startSeconds) {
+    m_nextStart = std::isfinite(startSeconds) && startSeconds > 0 ? startSeconds : 0;
+    open(media, true);
 }
 
 void Player::issueLoad(const Load& load) {
@@ -116,6 +125,9 @@ void Player::issueLoad(const Load& load) {
         m_controller->setProperty(mpv::property::audioOutputs,
                                   QString::fromLatin1(m_triedAudioOutputs));
     m_controller->setProperty(mpv::property::pause, !load.play);
+    // Set for every file, so that a start meant for one never carries over to the next.
+    m_controller->setProperty(mpv::property::start,
+                              load.start > 0 ? QString::number(load.start, 'f', 3) : u"none"_s);
     m_controller->command({mpv::command::loadFile, load.url.toUtf8()});
 }
 

@@ -4,6 +4,7 @@
 #include "media/media_item.h"
 #include "media/mpv_controller.h"
 #include "media/mpv_core.h"
+#include "media/player_tracks.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,7 @@ class KEVORA_MEDIA_EXPORT Player : public QObject {
     Q_PROPERTY(bool seekable READ isSeekable NOTIFY seekableChanged)
     Q_PROPERTY(int volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool muted READ isMuted WRITE setMuted NOTIFY mutedChanged)
+    Q_PROPERTY(kevora::PlayerTracks* tracks READ tracks CONSTANT)
 public:
     enum class State {
         Idle,      ///< nothing opened yet
@@ -50,9 +52,13 @@ public:
     bool isSeekable() const { return m_seekable; }
     int volume() const { return m_volume; }
     bool isMuted() const { return m_muted; }
+    /// The open file's audio and subtitle tracks; never null.
+    PlayerTracks* tracks() const { return m_tracks; }
 
     /// Opens `media`, replacing what was open, and starts it at once when `play` is set.
     void open(const MediaItem& media, bool play = true);
+    /// Opens `media` and plays it from `startSeconds` on, where the user left it earlier.
+    void openAt(const MediaItem& media, double startSeconds);
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void togglePause();
@@ -88,6 +94,7 @@ private:
     struct Load {
         QString url;
         bool play = true;
+        double start = 0; ///< seconds; 0 plays from the beginning
     };
 
     void issueLoad(const Load& load);
@@ -99,6 +106,8 @@ private:
     void updateState(const std::function<void()>& change);
 
     MpvController* m_controller = nullptr;
+    PlayerTracks* m_tracks = nullptr;
+    double m_nextStart = 0;
     std::optional<Load> m_pendingLoad;
     std::optional<MediaItem> m_media;
     // The sound outputs the current file was given, to tell what its "current-ao" means.

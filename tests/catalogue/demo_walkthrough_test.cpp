@@ -1,11 +1,14 @@
 // A new user's way through the movies and series against the demo server (started here as its
 // own process), on the X display with the real player: from the sign-in screen to a playing movie
 // and a playing episode, once by mouse and once by keyboard; and browsing a catalogue of 100,000
-// movies to its last row and searching it. Writes the screenshots walkthrough_movie_playing.png,
-// walkthrough_episode_playing.png, walkthrough_100k_top.png and walkthrough_100k_end.png.
+// movies to its last row and searching it; leaving the movie with two voices halfway, coming back
+// to it where it was left and switching its audio and subtitles. Writes the screenshots
+// walkthrough_movie_playing.png, walkthrough_episode_playing.png, walkthrough_100k_top.png,
+// walkthrough_100k_end.png and walkthrough_resumed_tracks.png.
 #include "app_window.h"
 #include "media/mpv_core.h"
 #include "media/player.h"
+#include "media/player_tracks.h"
 #include "media/video_controller.h"
 #include "player_window.h"
 #include "view_settling.h"
@@ -246,6 +249,68 @@ private Q_SLOTS:
         const QString title = current->property("title").toString();
         app.pressKey(Qt::Key_Return);
         waitForPlayback(app, title);
+    }
+
+    void aMovieLeftHalfwayResumesThereAndSwitchesTracks() {
+        AppWindow app;
+        app.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&app.view()));
+        signIn(app, *m_server);
+        app.click(app.find(u"moviesTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        app.click(categoryRow(app, u"ALL"_s));
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        const auto playFirstMovie = [&] {
+            QTRY_VERIFY(firstTile(app) != nullptr);
+            app.click(firstTile(app));
+            QTRY_VERIFY(app.find(u"playButton"_s) != nullptr &&
+                        app.find(u"playButton"_s)->isVisible());
+            QTest::qWait(400);
+            app.click(app.find(u"playButton"_s));
+        };
+        const auto player = [&] {
+            return app.find(u"videoView"_s)
+                ->property("controller")
+                .value<VideoController*>()
+                ->player();
+        };
+        playFirstMovie();
+        waitForPlayback(app, u"Two Voices · Zwei Stimmen (1962)"_s);
+        // Halfway through its three minutes by the arrow key, ten seconds a press; then back.
+        for (int press = 0; press < 9; ++press)
+            app.pressKey(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 90, 10000);
+        app.pressKey(Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+
+        playFirstMovie();
+        waitForPlayback(app, u"Two Voices · Zwei Stimmen (1962)"_s);
+        QQuickItem* notice = app.find(u"resumeNoticeText"_s);
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->property("text").toString().startsWith(u"Resumed at 1:3"_s),
+                 qPrintable(notice->property("text").toString()));
+        QVERIFY(player()->position() >= 90 && player()->position() < 100);
+
+        // The German voice and no subtitles, from the keyboard.
+        PlayerTracks* tracks = player()->tracks();
+        QTRY_COMPARE(tracks->audio().size(), 2);
+        QTRY_VERIFY(tracks->subtitleId() != 0);
+        app.pressKey(Qt::Key_Tab);
+        app.pressKey(Qt::Key_Return);
+        app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(tracks->audioId(), tracks->audio()[1].id);
+        QCOMPARE(tracks->audio()[1].language, u"deu"_s);
+        QTRY_VERIFY(app.find(u"audioTracksButton"_s)->hasActiveFocus());
+        app.pressKey(Qt::Key_Tab);
+        app.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(app.find(u"subtitleTracksButton"_s)->property("menuOpen").toBool());
+        app.pressKey(Qt::Key_Up);
+        app.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(tracks->subtitleId(), 0);
+        QVERIFY(player()->isPlaying());
+        save(app, u"walkthrough_resumed_tracks.png"_s);
     }
 
     void browsingAHundredThousandMovies() {

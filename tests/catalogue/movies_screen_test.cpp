@@ -177,6 +177,7 @@ private Q_SLOTS:
         const QString url = m_panel.origin() + u"/movie/viewer/pw/1.mkv"_s;
         QCOMPARE(app.currentScreen()->property("title").toString(), u"The Long River"_s);
         QCOMPARE(app.currentScreen()->property("url").toString(), url);
+        QCOMPARE(app.currentScreen()->property("resumeKey").toString(), u"movie:1"_s);
         const auto recent = awaitTask(RecentHistory::all());
         QCOMPARE(recent.value->size(), 1u);
         QCOMPARE(recent.value->front().title, u"The Long River"_s);

@@ -197,9 +197,9 @@ private Q_SLOTS:
         int storedWhenReported = -1;
         QStringList reported;
         connect(&actions, &CatalogueActions::playerReady, this,
-                [&](const QString& title, const QString& url) {
+                [&](const QString& title, const QString& url, const QString& resumeKey) {
                     storedWhenReported = storedRecentCount();
-                    reported = {title, url};
+                    reported = {title, url, resumeKey};
                 });
         actions.play(listed(17, "The Long River", "movie", "http://posters.example/17.jpg"));
         QVERIFY(actions.isBusy());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(!actions.isBusy());
         QCOMPARE(storedWhenReported, 1);
         const QString url = m_panel.origin() + u"/movie/viewer/pw/17.mkv"_s;
-        QCOMPARE(reported, (QStringList{u"The Long River"_s, url}));
+        QCOMPARE(reported, (QStringList{u"The Long River"_s, url, u"movie:17"_s}));
         QCOMPARE(recent(), (QStringList{u"The Long River | "_s + url +
                                         u" | http://posters.example/17.jpg"_s}));
     }
@@ -225,8 +225,8 @@ private Q_SLOTS:
                             EpisodeValue(arrival));
         QTRY_COMPARE(ready.size(), 1);
         const QString url = m_panel.origin() + u"/series/viewer/pw/501.mp4"_s;
-        // The player shows the episode's title alone.
-        QCOMPARE(ready.first(), (QVariantList{u"Arrival"_s, url}));
+        // The player shows the episode's title alone, and resumes the episode by its id.
+        QCOMPARE(ready.first(), (QVariantList{u"Arrival"_s, url, u"episode:501"_s}));
         QCOMPARE(recent(), (QStringList{u"Harbour Lights - Arrival | "_s + url +
                                         u" | http://covers.example/3.jpg"_s}));
         QCOMPARE(CatalogueActions::episodeRecordTitle(u"A"_s, u"B"_s), u"A - B"_s);

@@ -29,6 +29,18 @@ inline StreamItem toggledFavourite() {
     return {42, "Toggled movie", std::nullopt, "3", "movie", "mkv"};
 }
 
+/// The account the resume places are filed under, and the place that stays throughout.
+inline QString resumeAccount() {
+    return QStringLiteral("0123456789abcdef0123456789abcdef");
+}
+inline QString keptResumeItem() {
+    return QStringLiteral("movie:7");
+}
+/// The item whose place the writer moves between two positions.
+inline QString movedResumeItem() {
+    return QStringLiteral("episode:42");
+}
+
 inline QString keptRecentUrl() {
     return QStringLiteral("http://a.example:8080/anna/p/7");
 }

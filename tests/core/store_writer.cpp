@@ -1,10 +1,12 @@
 // A process that changes the local store without pause, one kind of change over and over, until
-// it is killed: kevora_store_writer <store folder> <key folder> <save|toggle|recent|logout>.
+// it is killed: kevora_store_writer <store folder> <key folder>
+// <save|toggle|recent|resume|logout>.
 // It prints "ready" once the first change is written.
 #include "core/favorites.h"
 #include "core/preference_store.h"
 #include "core/protected_value.h"
 #include "core/recent_history.h"
+#include "core/resume_positions.h"
 #include "core/storage.h"
 #include "store_kill_values.h"
 
@@ -26,6 +28,9 @@ QCoro::Task<> change(const QString& kind, int round) {
     else if (kind == u"recent")
         co_await RecentHistory::add(u"Channel"_s, round % 2 == 0 ? recentUrlA() : recentUrlB(),
                                     u"http://logo/1.png"_s);
+    else if (kind == u"resume")
+        co_await ResumePositions::leave(resumeAccount(), movedResumeItem(),
+                                        round % 2 == 0 ? 600 : 900, 7200);
     else if (round % 2 == 0)
         co_await Storage::save(accountA());
     else

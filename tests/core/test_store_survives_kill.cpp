@@ -4,6 +4,7 @@
 #include "core/favorites.h"
 #include "core/preference_store.h"
 #include "core/recent_history.h"
+#include "core/resume_positions.h"
 #include "core/storage.h"
 #include "storage_test_environment.h"
 #include "store_kill_values.h"
@@ -29,13 +30,14 @@ struct StoreContents {
     std::optional<XtreamAccount> account;
     std::vector<StreamItem> favourites;
     std::vector<HistoryItem> recent;
+    std::vector<ResumeEntry> resume;
     std::optional<QString> supportLink;
 };
 
 StoreContents readStore() {
     const PreferenceStore store = PreferenceStore::shared();
     return {await(Storage::load()), await(Favorites::all()), await(RecentHistory::all()),
-            await(store.text(supportLinkKey))};
+            await(ResumePositions::all()), await(store.text(supportLinkKey))};
 }
 
 QStringList urlsOf(const std::vector<HistoryItem>& items) {
@@ -74,6 +76,15 @@ QString faultIn(const StoreContents& contents, const QString& kind) {
         }))
         return u"the recent entries are "_s + urls.join(u' ');
 
+    QStringList places;
+    for (const ResumeEntry& entry : contents.resume)
+        places << entry.item + u'@' + QString::number(entry.seconds);
+    const bool keptPlace = places.contains(keptResumeItem() + u"@300"_s);
+    const bool movedPlace = places.contains(movedResumeItem() + u"@600"_s) ||
+                            places.contains(movedResumeItem() + u"@900"_s);
+    if (!keptPlace || places.size() != 1 + int(movedPlace) || (movedPlace && kind != u"resume"))
+        return u"the resume places are "_s + places.join(u' ');
+
     if (contents.supportLink != supportLink)
         return u"the support link is "_s + contents.supportLink.value_or(u"gone"_s);
     return {};
@@ -93,6 +104,7 @@ void TestStoreSurvivesKill::everyChange_data() {
     QTest::newRow("sign-in's save") << u"save"_s;
     QTest::newRow("favourite toggle") << u"toggle"_s;
     QTest::newRow("recent add") << u"recent"_s;
+    QTest::newRow("resume place") << u"resume"_s;
     QTest::newRow("log-out") << u"logout"_s;
 }
 
@@ -102,6 +114,7 @@ void TestStoreSurvivesKill::everyChange() {
     await(Storage::save(accountA()));
     QVERIFY(await(Favorites::toggle(keptFavourite())));
     await(RecentHistory::add(u"Kept"_s, keptRecentUrl(), std::nullopt));
+    await(ResumePositions::leave(resumeAccount(), keptResumeItem(), 300, 7200));
     await(PreferenceStore::shared().setText(supportLinkKey, supportLink));
     QCOMPARE(faultIn(readStore(), kind), QString());
 

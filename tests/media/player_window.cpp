@@ -56,9 +56,12 @@ PlayerWindow::~PlayerWindow() {
     delete m_view;
 }
 
-void PlayerWindow::open(const QString& url) {
+void PlayerWindow::open(const QString& url, double startSeconds) {
     m_player = new Player(m_owner.get());
-    m_player->open(MediaItem(url));
+    if (startSeconds > 0)
+        m_player->openAt(MediaItem(url), startSeconds);
+    else
+        m_player->open(MediaItem(url));
 }
 
 void PlayerWindow::attachView() {

@@ -26,8 +26,8 @@ public:
     explicit PlayerWindow(QSize size = {640, 480});
     ~PlayerWindow();
 
-    /// Creates the player and opens `url` with immediate playback.
-    void open(const QString& url);
+    /// Creates the player and opens `url` with immediate playback, from `startSeconds` on.
+    void open(const QString& url, double startSeconds = 0);
     /// Creates the controller and gives it to the view, which starts drawing.
     void attachView();
 

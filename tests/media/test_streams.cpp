@@ -1,5 +1,7 @@
 #include "test_streams.h"
 
+#include "support/http_file_response.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -92,10 +94,40 @@ TestStreams::TestStreams() {
                                   u"default"_s,
                                   dir + u"/subtitled.mkv"_s});
     }
+    if (made) {
+        // Long enough to be left after the first minute; two voices (English 440 Hz, German
+        // 880 Hz) and English subtitles, each named as providers name them.
+        QFile subtitles(dir + u"/tracks.srt"_s);
+        made = subtitles.open(QIODevice::WriteOnly) &&
+               subtitles.write("1\n00:00:00,000 --> 00:01:30,000\nTwo voices\n") > 0;
+        subtitles.close();
+        const QString tones = u"sine=frequency=%1:sample_rate=48000:duration=%2"_s;
+        const QString seconds = QString::number(tracksSeconds);
+        made = made &&
+               runFfmpeg(
+                   QStringList{u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               u"testsrc2=s=160x90:r=10:d="_s + seconds, u"-f"_s, u"lavfi"_s,
+                               u"-i"_s, tones.arg(440).arg(seconds), u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               tones.arg(880).arg(seconds), u"-i"_s, dir + u"/tracks.srt"_s} +
+                   QStringList{u"-map"_s,    u"0:v"_s,       u"-map"_s, u"1:a"_s,  u"-map"_s,
+                               u"2:a"_s,     u"-map"_s,      u"3:s"_s,  u"-c:v"_s, u"libx264"_s,
+                               u"-preset"_s, u"ultrafast"_s, u"-g"_s,   u"10"_s,   u"-c:a"_s,
+                               u"aac"_s,     u"-b:a"_s,      u"32k"_s,  u"-c:s"_s, u"srt"_s} +
+                   QStringList{u"-metadata:s:a:0"_s, u"language=eng"_s, u"-metadata:s:a:0"_s,
+                               u"title=English"_s, u"-metadata:s:a:1"_s, u"language=deu"_s,
+                               u"-metadata:s:a:1"_s, u"title=Deutsch"_s, u"-metadata:s:s:0"_s,
+                               u"language=eng"_s, u"-disposition:s:0"_s, u"default"_s,
+                               dir + u"/tracks.mkv"_s});
+    }
     if (!made)
         return;
     serveDirectory(dir, u"/"_s);
     serveDirectory(dir + u"/hls"_s, u"/hls/"_s);
+    // Served as a file server would, with byte ranges, so that it can start in the middle.
+    m_server.route("/tracks.mkv",
+                   [file = QString(dir + u"/tracks.mkv"_s)](const HttpRequest& request) {
+                       return fileResponse(request, file, "video/x-matroska");
+                   });
 }
 
 QList<std::pair<const char*, QString>> TestStreams::playablePaths() {

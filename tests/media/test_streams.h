@@ -14,6 +14,8 @@ namespace kevora::test {
 /// 320x180, with a 440 Hz tone.
 class TestStreams {
 public:
+    static constexpr int tracksSeconds = 100;
+
     /// Generates the streams; check `ok()` (and `error()`) afterwards.
     TestStreams();
 
@@ -22,7 +24,8 @@ public:
     TestHttpServer& server() { return m_server; }
 
     /// The URL of a stream by its path: "/pattern.ts", "/hls/index.m3u8", "/aac.mp4",
-    /// "/ac3.mp4", "/hevc.mkv", "/subtitled.mkv" (a test card with a subtitle for screenshots).
+    /// "/ac3.mp4", "/hevc.mkv", "/subtitled.mkv" (a test card with a subtitle for screenshots),
+    /// "/tracks.mkv" (tracksSeconds long, audio "English" eng and "Deutsch" deu, subtitles eng).
     QString url(const QString& path) const { return m_server.url(path); }
     /// Every playable path with a name for test tables.
     static QList<std::pair<const char*, QString>> playablePaths();

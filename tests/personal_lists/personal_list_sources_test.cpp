@@ -276,16 +276,19 @@ private Q_SLOTS:
     void aChannelOrMovieIsRecordedBeforeItPlays_data() {
         QTest::addColumn<StreamItem>("favourite");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("resumeKey");
         StreamItem movie = item(9, "Heat", "movie");
         movie.containerExtension = "mkv";
         movie.icon = "http://img.example/heat.jpg";
-        QTest::newRow("channel") << item(7, "BBC One", "live") << u"/viewer/s3cret%2Fpw/7"_s;
-        QTest::newRow("movie") << movie << u"/movie/viewer/s3cret%2Fpw/9.mkv"_s;
+        QTest::newRow("channel") << item(7, "BBC One", "live") << u"/viewer/s3cret%2Fpw/7"_s
+                                 << QString();
+        QTest::newRow("movie") << movie << u"/movie/viewer/s3cret%2Fpw/9.mkv"_s << u"movie:9"_s;
     }
 
     void aChannelOrMovieIsRecordedBeforeItPlays() {
         QFETCH(StreamItem, favourite);
         QFETCH(QString, path);
+        QFETCH(QString, resumeKey);
         storeFavourites({favourite});
         storeRecent({HistoryItem{u"Earlier"_s, u"http://127.0.0.1:9/1"_s, std::nullopt, 5}});
         forgetKey();
@@ -298,14 +301,14 @@ private Q_SLOTS:
         std::vector<HistoryItem> recentWhenPlayed;
         QStringList played;
         connect(&source, &FavoritesListSource::playRequested, this,
-                [&](const QString& title, const QString& address) {
-                    played << title << address;
+                [&](const QString& title, const QString& address, const QString& key) {
+                    played << title << address << key;
                     recentWhenPlayed = storedRecent();
                 });
         const std::int64_t before = QDateTime::currentMSecsSinceEpoch();
         source.open(0);
-        QTRY_COMPARE(played.size(), 2);
-        QCOMPARE(played, (QStringList{QString::fromStdString(favourite.name), url}));
+        QTRY_COMPARE(played.size(), 3);
+        QCOMPARE(played, (QStringList{QString::fromStdString(favourite.name), url, resumeKey}));
         // By the time the player opens, the start is at the top of the recent list.
         QCOMPARE(recentWhenPlayed.size(), std::size_t(2));
         const HistoryItem& top = recentWhenPlayed.front();

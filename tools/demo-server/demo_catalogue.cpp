@@ -103,6 +103,7 @@ DemoCatalogue::DemoCatalogue(int itemsPerSection) {
 
     for (Section* section : {&m_live, &m_movies, &m_series})
         section->items.reserve(count);
+    const QString tracksMovieTitle = u"Two Voices · Zwei Stimmen"_s;
     for (int i = 0; i < count; ++i) {
         const QString& categoryId = m_live.categories[qint64(i) * categories / count].id;
         const int year = 1962 + (i * 7) % 62;
@@ -114,10 +115,12 @@ DemoCatalogue::DemoCatalogue(int itemsPerSection) {
                              {},
                              0,
                              0});
+        // The first movie speaks English and German and has subtitles.
         m_movies.items.append({m_movies.firstId + i, i + 1,
-                               cycledName(movieTitles, i) + u" ("_s + QString::number(year) + u')',
+                               (i == 0 ? tracksMovieTitle : cycledName(movieTitles, i)) + u" ("_s +
+                                   QString::number(year) + u')',
                                m_movies.categories[qint64(i) * categories / count].id,
-                               i % 3 == 1 ? u"mkv"_s : u"mp4"_s, year, rating10});
+                               i % 3 == 1 || i == 0 ? u"mkv"_s : u"mp4"_s, year, rating10});
         m_series.items.append({m_series.firstId + i,
                                i + 1,
                                cycledName(seriesTitles, i),

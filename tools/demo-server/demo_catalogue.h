@@ -49,6 +49,8 @@ public:
     /// The episodes of a series, season by season; the last series has none yet.
     QList<DemoEpisode> episodes(const DemoItem& series) const;
     std::optional<DemoEpisode> findEpisode(qint64 episodeId) const;
+    /// The movie with two audio tracks and subtitles: the first of the movies section.
+    qint64 tracksMovieId() const { return m_movies.firstId; }
 
 private:
     struct Section {

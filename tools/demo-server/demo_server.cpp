@@ -227,6 +227,11 @@ HttpResponse DemoServer::stream(const HttpRequest& request, const StreamPath& pa
     case StreamForm::movie:
         if (!m_catalogue.find(DemoSection::movies, path.id))
             return error(404, false);
+        if (path.id == m_catalogue.tracksMovieId())
+            return path.extension == u"mkv"
+                       ? test::fileResponse(request, m_streams.path(TestStreams::Kind::tracksMkv),
+                                            "video/x-matroska")
+                       : error(404, false);
         return vodFile(request, path.extension);
     case StreamForm::series:
         if (!m_catalogue.findEpisode(path.id))

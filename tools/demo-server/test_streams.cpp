@@ -48,13 +48,37 @@ Recipe recipe(TestStreams::Kind kind) {
                 u"mp4"_s};
     case TestStreams::Kind::mkv:
         break;
+    case TestStreams::Kind::tracksMkv:
+        // Smaller than the others: three minutes of two voices take a while to make.
+        return {u"tracks.mkv"_s,
+                u"testsrc2=size=480x270:rate=25"_s,
+                u"KEVORA DEMO  TRACKS"_s,
+                440,
+                h264,
+                u"matroska"_s};
     }
     return {u"vod.mkv"_s, u"testsrc=size=640x360:rate=25"_s, u"KEVORA DEMO  MKV"_s, 880, h264 + aac,
             u"matroska"_s};
 }
 
 constexpr std::array allKinds = {TestStreams::Kind::liveTs, TestStreams::Kind::mp4,
-                                 TestStreams::Kind::mkv};
+                                 TestStreams::Kind::mkv, TestStreams::Kind::tracksMkv};
+
+// One line every ten seconds, so that a subtitle is on screen most of the time.
+QByteArray subtitleText(int seconds) {
+    QByteArray srt;
+    const auto time = [](int s) {
+        return QString(u"%1:%2:%3,000"_s)
+            .arg(s / 3600, 2, 10, QChar(u'0'))
+            .arg(s / 60 % 60, 2, 10, QChar(u'0'))
+            .arg(s % 60, 2, 10, QChar(u'0'))
+            .toLatin1();
+    };
+    for (int n = 0; n * 10 < seconds; ++n)
+        srt += QByteArray::number(n + 1) + '\n' + time(n * 10) + " --> " + time(n * 10 + 8) +
+               "\nSubtitle " + QByteArray::number(n + 1) + ": the two voices speak in turn\n\n";
+    return srt;
+}
 
 } // namespace
 
@@ -88,13 +112,110 @@ void TestStreams::prepare() {
         return;
     }
     for (const Kind kind : allKinds)
-        if (!QFile::exists(path(kind)))
+        if (!QFile::exists(path(kind))) {
+            if (kind == Kind::tracksMkv && !writeSubtitles()) {
+                m_problems.append(u"The subtitles file "_s + subtitlesPath() +
+                                  u" cannot be written."_s);
+                continue;
+            }
             startFfmpeg(kind);
+        }
+    if (m_running.isEmpty() && !m_problems.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { emit failed(m_problems.join(u' ')); });
+        return;
+    }
     if (m_running.isEmpty())
         QTimer::singleShot(0, this, &TestStreams::ready);
 }
 
+QString TestStreams::subtitlesPath() const {
+    return QDir(m_folder).filePath(recipeVersion + u"-tracks.srt"_s);
+}
+
+bool TestStreams::writeSubtitles() const {
+    QFile file(subtitlesPath());
+    const QByteArray text = subtitleText(tracksMovieSeconds);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QStringList TestStreams::tracksArguments(const QString& output) const {
+    const Recipe r = recipe(Kind::tracksMkv);
+    const QString text = u"drawtext=fontsize=30:fontcolor=white:box=1:boxcolor=black@0.6:"
+                         u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;
+    const QString video =
+        r.pattern + u',' + text + u"'%{pts\\:hms}'"_s + u',' + text + u'\'' + r.label + u"':y=24"_s;
+    // The two voices are told apart by ear: a low tone and a high one.
+    const auto tone = [](int hz) -> QString {
+        return u"sine=frequency="_s + QString::number(hz) + u":beep_factor=4:sample_rate=48000"_s;
+    };
+    return QStringList{u"-hide_banner"_s,
+                       u"-nostdin"_s,
+                       u"-loglevel"_s,
+                       u"error"_s,
+                       u"-y"_s,
+                       u"-f"_s,
+                       u"lavfi"_s,
+                       u"-i"_s,
+                       video,
+                       u"-f"_s,
+                       u"lavfi"_s,
+                       u"-i"_s,
+                       tone(440),
+                       u"-f"_s,
+                       u"lavfi"_s,
+                       u"-i"_s,
+                       tone(880),
+                       u"-i"_s,
+                       subtitlesPath(),
+                       u"-map"_s,
+                       u"0:v"_s,
+                       u"-map"_s,
+                       u"1:a"_s,
+                       u"-map"_s,
+                       u"2:a"_s,
+                       u"-map"_s,
+                       u"3:s"_s,
+                       u"-t"_s,
+                       QString::number(tracksMovieSeconds),
+                       u"-threads"_s,
+                       u"2"_s} +
+           r.codecs +
+           QStringList{u"-b:v"_s,
+                       u"300k"_s,
+                       u"-maxrate"_s,
+                       u"300k"_s,
+                       u"-c:a"_s,
+                       u"aac"_s,
+                       u"-b:a"_s,
+                       u"64k"_s,
+                       u"-c:s"_s,
+                       u"srt"_s,
+                       u"-metadata:s:a:0"_s,
+                       u"language=eng"_s,
+                       u"-metadata:s:a:0"_s,
+                       u"title=English"_s,
+                       u"-metadata:s:a:1"_s,
+                       u"language=deu"_s,
+                       u"-metadata:s:a:1"_s,
+                       u"title=Deutsch"_s,
+                       u"-metadata:s:s:0"_s,
+                       u"language=eng"_s,
+                       u"-metadata:s:s:0"_s,
+                       u"title=English subtitles"_s,
+                       u"-disposition:a:0"_s,
+                       u"default"_s,
+                       u"-disposition:a:1"_s,
+                       u"0"_s,
+                       u"-disposition:s:0"_s,
+                       u"default"_s,
+                       u"-f"_s,
+                       r.format,
+                       output};
+}
+
 QStringList TestStreams::ffmpegArguments(Kind kind, const QString& output) const {
+    if (kind == Kind::tracksMkv)
+        return tracksArguments(output);
     const Recipe r = recipe(kind);
     const QString text = u"drawtext=fontsize=40:fontcolor=white:box=1:boxcolor=black@0.6:"
                          u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;

@@ -2,6 +2,7 @@
 
 #include "core/favorites.h"
 #include "core/recent_history.h"
+#include "core/resume_positions.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,17 +57,22 @@ void CatalogueActions::play(const StreamItemValue& item) {
     if (!item.isValid() || !begin())
         return;
     const QString name = item.name();
+    const StreamItem& chosen = item.item();
     recordThenReport(
-        this, Start{name, m_account.client()->streamUrl(item.item()), iconOf(item.item()), name});
+        this, Start{name, m_account.client()->streamUrl(chosen), iconOf(chosen), name,
+                    ResumePositions::itemKey(QString::fromStdString(chosen.type), chosen.id)});
 }
 
 void CatalogueActions::playEpisode(const StreamItemValue& series, const EpisodeValue& episode) {
     if (!series.isValid() || !episode.isValid() || !begin())
         return;
     const QString title = episode.title();
+    QString resumeKey = u"episode:"_s + QString::fromStdString(episode.episode().id);
+    if (!ResumePositions::isResumable(resumeKey))
+        resumeKey.clear();
     recordThenReport(this, Start{episodeRecordTitle(series.name(), title),
                                  m_account.client()->episodeUrl(episode.episode()),
-                                 iconOf(series.item()), title});
+                                 iconOf(series.item()), title, std::move(resumeKey)});
 }
 
 void CatalogueActions::toggleFavorite(const StreamItemValue& item) {
@@ -91,7 +97,7 @@ QCoro::Task<> CatalogueActions::recordThenReport(QPointer<CatalogueActions> self
         recorded = false;
     }
     if (mayReport(self) && recorded)
-        Q_EMIT self->playerReady(start.playerTitle, start.url);
+        Q_EMIT self->playerReady(start.playerTitle, start.url, start.resumeKey);
 }
 
 QCoro::Task<> CatalogueActions::toggleThenReport(QPointer<CatalogueActions> self, StreamItem item) {

@@ -53,8 +53,9 @@ Q_SIGNALS:
     void accountChanged();
     void screenOpenChanged();
     void busyChanged();
-    /// The start is recorded: open the player with this title and address.
-    void playerReady(const QString& title, const QString& url);
+    /// The start is recorded: open the player with this title and address. `resumeKey` names a
+    /// movie or an episode for resuming it ("movie:17", "episode:9"); empty for anything else.
+    void playerReady(const QString& title, const QString& url, const QString& resumeKey);
     /// The favourite was toggled: `added` is true when the item is a favourite now.
     void favoriteToggled(bool added);
 
@@ -64,6 +65,7 @@ private:
         QString url;
         std::optional<QString> icon;
         QString playerTitle;
+        QString resumeKey;
     };
 
     bool begin();

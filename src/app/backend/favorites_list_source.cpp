@@ -2,6 +2,7 @@
 
 #include "core/favorites.h"
 #include "core/recent_history.h"
+#include "core/resume_positions.h"
 
 namespace kevora {
 
@@ -57,7 +58,8 @@ void FavoritesListSource::open(int row) {
     if (item->icon)
         icon = QString::fromStdString(*item->icon);
     m_acting = true;
-    recordAndPlay(this, QString::fromStdString(item->name), std::move(url), std::move(icon));
+    recordAndPlay(this, QString::fromStdString(item->name), std::move(url), std::move(icon),
+                  ResumePositions::itemKey(QString::fromStdString(item->type), item->id));
 }
 
 QCoro::Task<> FavoritesListSource::removeAndReload(QPointer<FavoritesListSource> self,
@@ -76,7 +78,8 @@ QCoro::Task<> FavoritesListSource::removeAndReload(QPointer<FavoritesListSource>
 }
 
 QCoro::Task<> FavoritesListSource::recordAndPlay(QPointer<FavoritesListSource> self, QString title,
-                                                 QString url, std::optional<QString> icon) {
+                                                 QString url, std::optional<QString> icon,
+                                                 QString resumeKey) {
     bool recorded = true;
     try {
         co_await RecentHistory::add(title, url, std::move(icon));
@@ -87,7 +90,7 @@ QCoro::Task<> FavoritesListSource::recordAndPlay(QPointer<FavoritesListSource> s
         co_return;
     self->m_acting = false;
     if (recorded && self->m_shown)
-        Q_EMIT self->playRequested(title, url);
+        Q_EMIT self->playRequested(title, url, resumeKey);
 }
 
 } // namespace kevora

@@ -51,8 +51,8 @@ Q_SIGNALS:
     void shownChanged();
     void seriesChosen(kevora::StreamItemValue series);
     /// The player is to open `url` under `title`. The address carries the password: hand it on,
-    /// never keep or show it.
-    void playRequested(const QString& title, const QString& url);
+    /// never keep or show it. `resumeKey` names a movie for resuming it; empty for a channel.
+    void playRequested(const QString& title, const QString& url, const QString& resumeKey);
 
 protected:
     void begin() override;
@@ -61,7 +61,7 @@ private:
     bool acceptsAction() const;
     static QCoro::Task<> removeAndReload(QPointer<FavoritesListSource> self, StreamItem item);
     static QCoro::Task<> recordAndPlay(QPointer<FavoritesListSource> self, QString title,
-                                       QString url, std::optional<QString> icon);
+                                       QString url, std::optional<QString> icon, QString resumeKey);
 
     AccountValue m_account;
     bool m_shown = true;

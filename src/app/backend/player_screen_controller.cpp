@@ -1,5 +1,6 @@
 #include "backend/player_screen_controller.h"
 
+#include "core/resume_positions.h"
 #include "media/media_item.h"
 
 namespace kevora {
@@ -7,7 +8,8 @@ namespace kevora {
 PlayerScreenController::PlayerScreenController(QObject* parent)
     : QObject(parent)
     , m_player(new Player(this))
-    , m_controller(new VideoController(m_player, this)) {}
+    , m_controller(new VideoController(m_player, this))
+    , m_resume(new PlayerResume(m_player, this)) {}
 
 PlayerScreenController::~PlayerScreenController() {
     dispose();
@@ -21,13 +23,16 @@ void PlayerScreenController::setUrl(const QString& url) {
 }
 
 void PlayerScreenController::dispose() {
+    m_resume->leave();
     m_player->dispose();
 }
 
 void PlayerScreenController::componentComplete() {
     // Open without waiting: the picture starts once the stream and the video output are both
     // ready, in whichever order that happens.
-    m_player->open(MediaItem(m_url));
+    const QString accountKey =
+        m_account.isValid() ? ResumePositions::accountKey(m_account.account()) : QString();
+    m_resume->open(MediaItem(m_url), accountKey, m_resumeKey);
 }
 
 } // namespace kevora

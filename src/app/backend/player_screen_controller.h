@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/account_value.h"
+#include "backend/player_resume.h"
 #include "media/player.h"
 #include "media/video_controller.h"
 
@@ -20,6 +22,12 @@ class PlayerScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(kevora::Player* player READ player CONSTANT)
     Q_PROPERTY(kevora::VideoController* controller READ controller CONSTANT)
+    /// The signed-in account and the item as "movie:<id>" or "episode:<id>": with both, playback
+    /// resumes where the user left it and the place is remembered on leaving. Read once, when
+    /// the screen is built; optional.
+    Q_PROPERTY(kevora::AccountValue account MEMBER m_account)
+    Q_PROPERTY(QString resumeKey MEMBER m_resumeKey)
+    Q_PROPERTY(kevora::PlayerResume* resume READ resume CONSTANT)
 
 public:
     explicit PlayerScreenController(QObject* parent = nullptr);
@@ -31,6 +39,7 @@ public:
     void setUrl(const QString& url);
     Player* player() const { return m_player; }
     VideoController* controller() const { return m_controller; }
+    PlayerResume* resume() const { return m_resume; }
 
     /// Stops picture and sound at once and frees the player in the background.
     Q_INVOKABLE void dispose();
@@ -45,6 +54,9 @@ private:
     QString m_url;
     Player* m_player;
     VideoController* m_controller;
+    PlayerResume* m_resume;
+    AccountValue m_account;
+    QString m_resumeKey;
 };
 
 } // namespace kevora

@@ -4,7 +4,8 @@ import QtQuick
 Canvas {
     id: icon
 
-    // "play", "pause", "volume", "muted", "fullscreen", "exitFullscreen"
+    // "play", "pause", "volume", "muted", "fullscreen", "exitFullscreen", "audioTracks",
+    // "subtitles"
     property string kind: "play"
     property color color: "white"
 
@@ -50,6 +51,27 @@ Canvas {
             ctx.moveTo(15, 4); ctx.lineTo(20, 4); ctx.lineTo(20, 9)
             ctx.moveTo(20, 15); ctx.lineTo(20, 20); ctx.lineTo(15, 20)
             ctx.moveTo(9, 20); ctx.lineTo(4, 20); ctx.lineTo(4, 15)
+            ctx.stroke()
+            break
+        case "audioTracks":
+            // A speech bubble: what is spoken, in which language.
+            ctx.beginPath()
+            ctx.moveTo(6, 4); ctx.lineTo(18, 4); ctx.quadraticCurveTo(21, 4, 21, 7)
+            ctx.lineTo(21, 13); ctx.quadraticCurveTo(21, 16, 18, 16); ctx.lineTo(11, 16)
+            ctx.lineTo(6, 20); ctx.lineTo(6, 16); ctx.quadraticCurveTo(3, 16, 3, 13)
+            ctx.lineTo(3, 7); ctx.quadraticCurveTo(3, 4, 6, 4); ctx.closePath(); ctx.stroke()
+            ctx.beginPath(); ctx.moveTo(7, 8.5); ctx.lineTo(17, 8.5)
+            ctx.moveTo(7, 11.5); ctx.lineTo(14, 11.5); ctx.stroke()
+            break
+        case "subtitles":
+            ctx.beginPath()
+            ctx.moveTo(5, 5); ctx.lineTo(19, 5); ctx.quadraticCurveTo(21, 5, 21, 7)
+            ctx.lineTo(21, 17); ctx.quadraticCurveTo(21, 19, 19, 19); ctx.lineTo(5, 19)
+            ctx.quadraticCurveTo(3, 19, 3, 17); ctx.lineTo(3, 7); ctx.quadraticCurveTo(3, 5, 5, 5)
+            ctx.closePath(); ctx.stroke()
+            ctx.beginPath(); ctx.moveTo(6.5, 12.5); ctx.lineTo(10, 12.5)
+            ctx.moveTo(12, 12.5); ctx.lineTo(17.5, 12.5)
+            ctx.moveTo(6.5, 15.5); ctx.lineTo(13, 15.5); ctx.moveTo(15, 15.5); ctx.lineTo(17.5, 15.5)
             ctx.stroke()
             break
         case "exitFullscreen":

@@ -49,6 +49,16 @@ FocusScope {
             enterFullScreen()
     }
 
+    // Tab goes round the track menus' buttons and back to the picture. False when there is no
+    // such button.
+    function stepTrackFocus(forward) {
+        const step = controls.stepTrackFocus(forward)
+        if (step === "video")
+            stage.forceActiveFocus(Qt.TabFocusReason)
+        revealControls()
+        return step !== ""
+    }
+
     function revealControls() {
         controls.shown = true
         hideTimer.restart()
@@ -109,6 +119,14 @@ FocusScope {
             case Qt.Key_M:
                 SystemVolume.toggleMuted()
                 break
+            case Qt.Key_Tab:
+            case Qt.Key_Backtab:
+                // Without track menus, Tab goes on as usual.
+                if (!view.stepTrackFocus(event.key === Qt.Key_Tab)) {
+                    event.accepted = false
+                    return
+                }
+                break
             default:
                 event.accepted = false
                 return
@@ -162,6 +180,7 @@ FocusScope {
             // While not playing (paused, opening, failed) the controls stay.
             readonly property bool mayHide: view.player !== null
                                             && view.player.state === Player.Playing
+                                            && !inUse
 
             anchors.left: parent.left
             anchors.right: parent.right
@@ -169,8 +188,9 @@ FocusScope {
             controller: view.controller
             fullScreen: d.fullScreen
             opacity: shown || !mayHide ? 1 : 0
-            visible: opacity > 0
+            visible: opacity > 0 || shown || !mayHide
             onFullScreenToggled: view.toggleFullScreen()
+            onTrackStepRequested: forward => view.stepTrackFocus(forward)
 
             Behavior on opacity { NumberAnimation { duration: 200 } }
         }

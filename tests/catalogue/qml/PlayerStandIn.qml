@@ -5,6 +5,8 @@ Rectangle {
     objectName: "playerStandIn"
     color: "black"
 
+    property var account
     property string title
     property string url
+    property string resumeKey
 }

@@ -10,4 +10,5 @@ Rectangle {
     property var series
     property string title
     property string url
+    property string resumeKey
 }

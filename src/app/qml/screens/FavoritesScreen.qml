@@ -21,7 +21,8 @@ CatalogueScreen {
         shown: screen.shown
         onSeriesChosen: series => Routes.open(screen, "seriesDetails",
                                               { account: screen.account, series: series })
-        onPlayRequested: (title, url) => Routes.open(screen, "player", { title: title, url: url })
+        onPlayRequested: (title, url, resumeKey) => Routes.open(screen, "player", {
+            title: title, url: url, account: screen.account, resumeKey: resumeKey })
     }
 
     StateView {

@@ -49,9 +49,10 @@ CatalogueScreen {
         objectName: "movieActions"
         account: screen.account
         screenOpen: screen.shown
-        onPlayerReady: (title, url) => {
+        onPlayerReady: (title, url, resumeKey) => {
             screen._closeSheet();
-            Routes.open(screen, "player", { title: title, url: url });
+            Routes.open(screen, "player", {
+                title: title, url: url, account: screen.account, resumeKey: resumeKey });
         }
         onFavoriteToggled: added => {
             screen._closeSheet();

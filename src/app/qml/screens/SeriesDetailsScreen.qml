@@ -31,7 +31,8 @@ CatalogueScreen {
         objectName: "episodeActions"
         account: screen.account
         screenOpen: screen.shown
-        onPlayerReady: (title, url) => Routes.open(screen, "player", { title: title, url: url })
+        onPlayerReady: (title, url, resumeKey) => Routes.open(screen, "player", {
+            title: title, url: url, account: screen.account, resumeKey: resumeKey })
     }
 
     StateView {

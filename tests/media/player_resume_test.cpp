@@ -1,0 +1,191 @@
+// Resuming a movie where the user left it and choosing its tracks, on the player screen inside
+// the app's own root with real libmpv (X display, real OpenGL) and the app's own preference store
+// in a temporary folder. Writes screenshots/player_resumed.png and
+// screenshots/player_audio_menu.png.
+#include "app_shell/app_window.h"
+#include "backend/account_value.h"
+#include "core/resume_positions.h"
+#include "media/mpv_core.h"
+#include "media/player.h"
+#include "media/video_controller.h"
+#include "player_window.h"
+#include "storage_test_await.h"
+#include "test_streams.h"
+
+#include <QDir>
+#include <QTest>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using kevora::AccountValue;
+using kevora::MpvCore;
+using kevora::Player;
+using kevora::PlayerTracks;
+using kevora::ResumePositions;
+using kevora::XtreamAccount;
+using kevora::test::AppWindow;
+using kevora::test::startTimeout;
+using kevora::test::TestStreams;
+
+namespace {
+
+const XtreamAccount viewer(u"http://tv.example"_s, u"viewer"_s, u"pw"_s);
+
+std::optional<std::int64_t> remembered(const QString& item) {
+    return kevora::test::await(
+        ResumePositions::position(ResumePositions::accountKey(viewer), item));
+}
+
+void saveScreenshot(AppWindow& app, const QString& name) {
+    const QString directory = QStringLiteral(KEVORA_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(directory));
+    QVERIFY(app.view().grabWindow().save(directory + u'/' + name));
+}
+
+} // namespace
+
+class PlayerResumeTest : public QObject {
+    Q_OBJECT
+
+    std::optional<TestStreams> m_streams;
+
+    /// Opens the movie on top of the sign-in screen, as the movie sheet does.
+    Player* openMovie(AppWindow& app, const QString& resumeKey) {
+        if (!app.waitForScreen(u"playerScreen"_s, 0) && !app.waitForScreen(u"loginScreen"_s))
+            return nullptr;
+        const QVariantMap properties{{u"title"_s, u"Two Voices"_s},
+                                     {u"url"_s, m_streams->url(u"/tracks.mkv"_s)},
+                                     {u"account"_s, QVariant::fromValue(AccountValue(viewer))},
+                                     {u"resumeKey"_s, resumeKey}};
+        if (!app.openRoute(u"player"_s, properties) || !app.waitForScreen(u"playerScreen"_s))
+            return nullptr;
+        auto* controller =
+            app.find(u"videoView"_s)->property("controller").value<kevora::VideoController*>();
+        return controller ? controller->player() : nullptr;
+    }
+
+    static void leave(AppWindow& app) {
+        app.pressKey(Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+    }
+
+    static QString noticeText(AppWindow& app) {
+        QQuickItem* notice = app.find(u"resumeNotice"_s);
+        if (!notice || !notice->isVisible())
+            return {};
+        return app.find(u"resumeNoticeText"_s)->property("text").toString();
+    }
+
+private slots:
+    void initTestCase() {
+        kevora::test::prepareAppEnvironment();
+        kevora::test::prepareMediaLibrary();
+        m_streams.emplace();
+        QVERIFY2(m_streams->ok(), qPrintable(m_streams->error()));
+    }
+
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000); }
+
+    void leftHalfwayResumesThereAndStartsOver() {
+        AppWindow app;
+        app.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&app.view()));
+        Player* player = openMovie(app, u"movie:17"_s);
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+        QCOMPARE(noticeText(app), QString());
+        player->seekTo(75);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 75, 5000);
+        leave(app);
+        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::optional<std::int64_t>(75), 5000);
+
+        player = openMovie(app, u"movie:17"_s);
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+        QVERIFY2(player->position() >= 75 && player->position() < 80,
+                 QByteArray::number(player->position()).constData());
+        QCOMPARE(noticeText(app), u"Resumed at 1:15"_s);
+        QTest::qWait(300);
+        saveScreenshot(app, u"player_resumed.png"_s);
+        // The notice goes after 4 seconds; Home still starts over.
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), 6000);
+        app.pressKey(Qt::Key_Home);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, 5000);
+
+        // Started over and left within the first minute: next time starts at the beginning.
+        leave(app);
+        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::nullopt, 5000);
+    }
+
+    void startOverButtonAndTheNinetyFivePercentRule() {
+        AppWindow app({1280, 720}, [] {
+            kevora::test::await(ResumePositions::leave(ResumePositions::accountKey(viewer),
+                                                       u"episode:9"_s, 70, 100));
+        });
+        Player* player = openMovie(app, u"episode:9"_s);
+        QVERIFY(player);
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), u"Resumed at 1:10"_s, startTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+        app.click(app.find(u"startOverButton"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, 5000);
+        QTRY_COMPARE(noticeText(app), QString());
+
+        // Left at 96 of 100 seconds: watched.
+        player->seekTo(96);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 96, 5000);
+        leave(app);
+        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"episode:9"_s), std::nullopt, 5000);
+    }
+
+    void trackMenusFromTheKeyboard() {
+        AppWindow app;
+        app.view().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&app.view()));
+        Player* player = openMovie(app, QString());
+        QVERIFY(player);
+        PlayerTracks* tracks = player->tracks();
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+        QTRY_COMPARE(tracks->audio().size(), 2);
+        QQuickItem* audioButton = app.find(u"audioTracksButton"_s);
+        QQuickItem* subtitleButton = app.find(u"subtitleTracksButton"_s);
+
+        app.pressKey(Qt::Key_Tab);
+        QTRY_VERIFY(audioButton->hasActiveFocus());
+        app.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(audioButton->property("menuOpen").toBool());
+        app.pressKey(Qt::Key_Down);
+        QTest::qWait(300);
+        saveScreenshot(app, u"player_audio_menu.png"_s);
+        app.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(tracks->audioId(), tracks->audio()[1].id);
+        QTRY_VERIFY(!audioButton->property("menuOpen").toBool());
+        QTRY_VERIFY(audioButton->hasActiveFocus());
+
+        app.pressKey(Qt::Key_Tab);
+        QTRY_VERIFY(subtitleButton->hasActiveFocus());
+        app.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(subtitleButton->property("menuOpen").toBool());
+        app.pressKey(Qt::Key_Up); // from the shown subtitles to "Off"
+        app.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(tracks->subtitleId(), 0);
+
+        // Escape closes a menu and nothing more.
+        QTRY_VERIFY(subtitleButton->hasActiveFocus());
+        app.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(subtitleButton->property("menuOpen").toBool());
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!subtitleButton->property("menuOpen").toBool());
+        QTRY_VERIFY(subtitleButton->hasActiveFocus());
+        QCOMPARE(app.currentScreen()->objectName(), u"playerScreen"_s);
+        QCOMPARE(tracks->subtitleId(), 0);
+
+        // Tab past the last button returns to the picture, whose keys work again.
+        app.pressKey(Qt::Key_Tab);
+        QTRY_VERIFY(app.find(u"videoView"_s)->hasActiveFocus());
+        QTRY_VERIFY(!audioButton->hasActiveFocus() && !subtitleButton->hasActiveFocus());
+        QCOMPARE(player->state(), Player::State::Playing);
+    }
+};
+
+QTEST_MAIN(PlayerResumeTest)
+#include "player_resume_test.moc"
