@@ -25,6 +25,8 @@ struct DemoOptions {
     std::optional<qint64> cutSectionsAfter;
     /// Player API answers leave no faster than this, all of them together, as over a slow line.
     std::optional<double> bytesPerSecond;
+    /// Prints "picture <path>" to standard error for every picture asked for.
+    bool logPictures = false;
     /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in
     /// answer are written in it, as real panels write theirs.
     QTimeZone zone = QTimeZone::systemTimeZone();
