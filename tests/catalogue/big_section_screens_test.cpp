@@ -94,7 +94,7 @@ private Q_SLOTS:
                                      progress->isVisible() &&
                                      midWay.match(progress->property("text").toString()).hasMatch(),
                                  120000);
-        shoot(app, QTest::currentDataTag() + u"_progress"_s);
+        shoot(app, QString::fromLatin1(QTest::currentDataTag()) + u"_progress"_s);
 
         QQuickItem* items = onScreen(app, list);
         QVERIFY(items != nullptr);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(!progress->isVisible());
         QTest::mouseMove(&app.view(), QPoint(1, 1));
         QTest::qWait(1500);
-        shoot(app, QTest::currentDataTag() + u"_loaded"_s);
+        shoot(app, QString::fromLatin1(QTest::currentDataTag()) + u"_loaded"_s);
     }
 };
 
