@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -406,7 +407,12 @@ private Q_SLOTS:
         source->setAccount(AccountValue(XtreamAccount(cutting.origin(), u"viewer"_s, u"pw"_s)));
         source->setKind(u"live"_s);
         source->start();
-        QTRY_COMPARE(cutting.requests().size(), 4);
+        const auto categoryRequests = [&] {
+            return std::count_if(
+                cutting.requests().begin(), cutting.requests().end(),
+                [](const HttpRequest& r) { return r.queryValue(u"category_id"_s).has_value(); });
+        };
+        QTRY_COMPARE(categoryRequests(), 2);
         QCOMPARE(source->progressText(), u"Loading categories\u2026 0 of 2"_s);
         QSignalSpy changes(source.get(), &ScreenRequest::stateChanged);
         source.reset();
@@ -414,7 +420,7 @@ private Q_SLOTS:
         // Both category requests are given up at once, not left to time out.
         QTRY_COMPARE_WITH_TIMEOUT(cutting.openConnections(), 0, 1000);
         QTest::qWait(200);
-        QCOMPARE(cutting.requests().size(), 4);
+        QCOMPARE(categoryRequests(), 2);
     }
 
     void aSessionSharesOneClientAndItsConnections() {

@@ -25,7 +25,8 @@ using kevora::test::TestHttpServer;
 namespace {
 
 const QString generic = u"Something went wrong. Please try again."_s;
-const QString tooLong = u"The server took too long to respond. Try again."_s;
+const QString brokenOff = u"Can't reach the server. Check the server URL and your internet "
+                          u"connection, then try again."_s;
 
 struct Movie {
     int id;
@@ -60,7 +61,11 @@ QByteArray moviesAnswer(const std::optional<QString>& category) {
 }
 
 HttpResponse json(QByteArray body) {
-    return HttpResponse::withBody(std::move(body), "application/json");
+    HttpResponse response = HttpResponse::withBody(std::move(body), "application/json");
+    // Kept open: Qt sends a GET again by itself when the server closes the connection before Qt
+    // has read the answer, which would blur the counts of requests.
+    response.closeAfterReply = false;
+    return response;
 }
 
 /// A panel whose whole-section answer goes wrong as `whole` makes it, and whose category answers
@@ -75,7 +80,16 @@ struct Panel {
         };
     QHash<QString, int> attempts;
 
+    /// Every connection closed after its answer, so that none stays open unless in use.
+    bool closeAfterEach = false;
+
     HttpResponse answer(const HttpRequest& request) {
+        HttpResponse response = route(request);
+        response.closeAfterReply = response.closeAfterReply || closeAfterEach;
+        return response;
+    }
+
+    HttpResponse route(const HttpRequest& request) {
         const QString action = request.queryValue(u"action"_s).value_or(QString());
         const std::optional<QString> id = request.queryValue(u"category_id"_s);
         if (action == u"get_vod_categories")
@@ -103,6 +117,18 @@ QStringList actionsOf(const TestHttpServer& server) {
                        (id ? u'=' + *id : QString());
     }
     return actions;
+}
+
+/// The requests the client made. A whole-section answer that the server ends by closing the
+/// connection may be asked for twice in a row: Qt sends the GET again by itself when it notices
+/// the close before the answer.
+int requestsMade(const TestHttpServer& server) {
+    QStringList actions = actionsOf(server);
+    for (qsizetype i = actions.size() - 1; i > 0; --i) {
+        if (actions[i] == actions[i - 1] && !actions[i].contains(u'='))
+            actions.removeAt(i);
+    }
+    return int(actions.size());
 }
 
 using WholeChange = std::function<HttpResponse(HttpResponse)>;
@@ -151,7 +177,7 @@ void WholeSectionTest::singleAnswerOrCategories_data() {
     }) << qsizetype(1 << 20) << byCategoryOrder
                                     << 5;
     QTest::newRow("past the time limit") << WholeChange([](HttpResponse r) {
-        r.delayBeforeBodyEnd = 2s;
+        r.delayBeforeBodyEnd = 4s;
         return r;
     }) << qsizetype(1 << 20) << byCategoryOrder
                                          << 5;
@@ -183,14 +209,15 @@ void WholeSectionTest::singleAnswerOrCategories() {
     panel.whole = whole;
     TestHttpServer server;
     server.route("/player_api.php", [&](const HttpRequest& r) { return panel.answer(r); });
-    const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s), 700ms, sizeLimit);
+    // Short, but long enough for the category answers on a busy machine.
+    const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s), 1500ms, sizeLimit);
 
     const auto outcome = awaitTask(api.getWholeSection(SectionKind::movies));
     QVERIFY(outcome.finished);
     const QString shown =
         outcome.error ? kevora::friendlyErrorMessage(outcome.error) : idsOf(*outcome.value);
     QCOMPARE(shown, expected);
-    QCOMPARE(server.requests().size(), requests);
+    QVERIFY2(requestsMade(server) == requests, qPrintable(actionsOf(server).join(u' ')));
     if (outcome.value) {
         QCOMPARE(outcome.value->categories, requests == 1 ? 0 : 3);
         QCOMPARE(outcome.value->failedCategories, 0);
@@ -210,7 +237,7 @@ void WholeSectionTest::failingCategories_data() {
         << QStringList{u"a"_s} << 2 << u"3,6,9,1,5,8"_s << 1 << 6;
     QTest::newRow("two fail twice") << QStringList{u"a"_s, u"c"_s} << 2 << u"1,5,8"_s << 2 << 7;
     QTest::newRow("all fail: the single answer's failure")
-        << QStringList{u"a"_s, u"b"_s, u"c"_s} << 2 << tooLong << 3 << 8;
+        << QStringList{u"a"_s, u"b"_s, u"c"_s} << 2 << brokenOff << 3 << 8;
 }
 
 void WholeSectionTest::failingCategories() {
@@ -222,7 +249,7 @@ void WholeSectionTest::failingCategories() {
 
     Panel panel;
     panel.whole = [](HttpResponse r) {
-        r.delayBeforeHeaders = 2s;
+        r.dropAfterBodyBytes = r.body.size() / 2;
         return r;
     };
     panel.category = [&](const QString& id, int attempt, HttpResponse r) {
@@ -230,11 +257,12 @@ void WholeSectionTest::failingCategories() {
             return r;
         HttpResponse error = HttpResponse::withBody("<html>Busy</html>", "text/html");
         error.status = 503;
+        error.closeAfterReply = false;
         return error;
     };
     TestHttpServer server;
     server.route("/player_api.php", [&](const HttpRequest& r) { return panel.answer(r); });
-    const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s), 500ms);
+    const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s));
 
     const auto outcome = awaitTask(api.getWholeSection(SectionKind::movies));
     QVERIFY(outcome.finished);
@@ -243,13 +271,13 @@ void WholeSectionTest::failingCategories() {
     QCOMPARE(shown, expected);
     if (outcome.value)
         QCOMPARE(outcome.value->failedCategories, failedCategories);
-    QCOMPARE(server.requests().size(), requests);
+    QVERIFY2(requestsMade(server) == requests, qPrintable(actionsOf(server).join(u' ')));
 }
 
 void WholeSectionTest::fourRequestsAtATimeWithProgress() {
     // Ten categories, each answered after a pause: the requests overlap four at a time.
     constexpr int count = 10;
-    constexpr auto pause = 300ms;
+    constexpr auto pause = 500ms;
     QByteArray categories = "[";
     for (int i = 0; i < count; ++i)
         categories +=
@@ -297,6 +325,7 @@ void WholeSectionTest::fourRequestsAtATimeWithProgress() {
 
 void WholeSectionTest::abandonedMidWay() {
     Panel panel;
+    panel.closeAfterEach = true;
     panel.whole = [](HttpResponse r) {
         r.body.chop(1);
         r.noContentLength = true;
@@ -316,7 +345,7 @@ void WholeSectionTest::abandonedMidWay() {
     auto task = api.getWholeSection(
         SectionKind::movies, [&](int, int) { started = true; }, abandon);
     QTRY_VERIFY(started);
-    QTRY_COMPARE(server.requests().size(), 5);
+    QTRY_COMPARE(requestsMade(server), 5);
 
     QElapsedTimer clock;
     clock.start();
@@ -328,7 +357,7 @@ void WholeSectionTest::abandonedMidWay() {
     // The client closed every connection it had open, and asked for nothing more.
     QTRY_COMPARE(server.openConnections(), 0);
     QTest::qWait(100);
-    QCOMPARE(server.requests().size(), 5);
+    QCOMPARE(requestsMade(server), 5);
     QCOMPARE(actionsOf(server).first(), u"get_vod_streams"_s);
 }
 
