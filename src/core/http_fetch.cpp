@@ -140,9 +140,12 @@ private:
 } // namespace
 
 QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> network, QUrl url,
-                                      std::chrono::milliseconds timeLimit, qsizetype sizeLimit) {
+                                      std::chrono::milliseconds timeLimit, qsizetype sizeLimit,
+                                      std::shared_ptr<const AbandonSignal> abandon) {
     // Qt would look the empty name up and report it as not found; no host is no server at all.
     if (url.host().isEmpty())
+        throw TransportError(TransportError::Kind::other);
+    if (abandon && abandon->isAbandoned())
         throw TransportError(TransportError::Kind::other);
 
     const QNetworkRequest request(url);
@@ -153,7 +156,7 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     // reply: aborting resumes this call inside the signal that aborted, and what that signal's
     // handler uses must outlive it.
     auto abandoned = std::make_shared<std::optional<TransportError::Kind>>();
-    const auto abandon = [abandoned, r = reply.get()](TransportError::Kind why) {
+    const auto giveUp = [abandoned, r = reply.get()](TransportError::Kind why) {
         if (!*abandoned) {
             *abandoned = why;
             r->abort();
@@ -172,17 +175,20 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
                          QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
                      });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &receiver,
-                     [&collector, abandoned, abandon] {
+                     [&collector, abandoned, giveUp] {
                          if (!*abandoned && !collector.readAvailable())
-                             abandon(TransportError::Kind::sizeLimit);
+                             giveUp(TransportError::Kind::sizeLimit);
                      });
+    if (abandon)
+        QObject::connect(abandon.get(), &AbandonSignal::abandoned, reply.get(),
+                         [giveUp] { giveUp(TransportError::Kind::other); });
 
     auto* limit = new QTimer(reply.get());
     limit->setSingleShot(true);
     // A coarse timer may fire 5% early: a 20 s limit would end an answer arriving at 19 s.
     limit->setTimerType(Qt::PreciseTimer);
     QObject::connect(limit, &QTimer::timeout, reply.get(),
-                     [abandon] { abandon(TransportError::Kind::timeLimit); });
+                     [giveUp] { giveUp(TransportError::Kind::timeLimit); });
     limit->start(timeLimit);
 
     co_await reply.get();
@@ -191,7 +197,7 @@ QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> net
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*abandoned) {
-        if (**abandoned == TransportError::Kind::timeLimit && !status.isValid())
+        if (**abandoned != TransportError::Kind::sizeLimit && !status.isValid())
             network->setProperty(mayBeBusyProperty, true);
         throw TransportError(**abandoned);
     }

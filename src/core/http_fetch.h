@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/abandon_signal.h"
 #include "core/http_answer.h"
 
 #include <QCoroTask>
@@ -15,11 +16,13 @@ namespace kevora {
 /// (the exchange is then abandoned), when the server cannot be reached or the exchange breaks
 /// off, when the body outgrows sizeLimit or its Content-Length says it will, and for every other
 /// failure, e.g. a URL without a host. Memory stays bounded by sizeLimit whatever the server
-/// claims or sends. The network manager is shared so that it outlives the fetch even if its owner
-/// goes away meanwhile; let it go with releaseNetwork.
+/// claims or sends. When `abandon` is given and fires, the exchange is aborted and the call throws
+/// TransportError of kind other. The network manager is shared so that it outlives the fetch even
+/// if its owner goes away meanwhile; let it go with releaseNetwork.
 QCoro::Task<HttpAnswer> fetchComplete(std::shared_ptr<QNetworkAccessManager> network, QUrl url,
                                       std::chrono::milliseconds timeLimit,
-                                      qsizetype sizeLimit = maxAnswerBodySize);
+                                      qsizetype sizeLimit = maxAnswerBodySize,
+                                      std::shared_ptr<const AbandonSignal> abandon = {});
 
 /// Lets a manager used by fetchComplete go without blocking the calling thread: one that gave up
 /// an exchange before its headers had ended is destroyed only once Qt's network thread is free

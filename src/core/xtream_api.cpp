@@ -86,13 +86,15 @@ QUrl XtreamApi::_uri(const Parameters& parameters) const {
     return url;
 }
 
-QCoro::Task<HttpAnswer> XtreamApi::_get(QUrl uri) const {
+QCoro::Task<HttpAnswer> XtreamApi::_get(QUrl uri,
+                                        std::shared_ptr<const AbandonSignal> abandon) const {
     std::shared_ptr<QNetworkAccessManager> manager = network();
     const std::chrono::milliseconds timeLimit = m_timeLimit;
     const qsizetype sizeLimit = m_sizeLimit;
     // Nothing of this object is used past the first suspension: it may be gone by then.
     try {
-        co_return co_await fetchComplete(std::move(manager), std::move(uri), timeLimit, sizeLimit);
+        co_return co_await fetchComplete(std::move(manager), std::move(uri), timeLimit, sizeLimit,
+                                         std::move(abandon));
     } catch (const TransportError& error) {
         throw XtreamFetchException(error.kind(), friendlyErrorMessage(error));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/abandon_signal.h"
 #include "core/epg_entry.h"
 #include "core/http_answer.h"
 #include "core/models.h"
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +24,18 @@
 class QNetworkAccessManager;
 
 namespace kevora {
+
+/// All items of one section, as getWholeSection gives them.
+struct WholeSection {
+    StreamList items;
+    /// The categories asked for one by one; 0 when the section came as one answer.
+    int categories = 0;
+    /// Of those, the ones that could not be loaded, retried once; their items are missing.
+    int failedCategories = 0;
+};
+
+/// How far a section loaded category by category has come: categories done, of all.
+using SectionProgress = std::function<void(int done, int total)>;
 
 /// The client of one account's Xtream Codes player API. Cheap to make; keeps nothing between
 /// calls. Any number of calls may run at once, and the object may be dropped while they run.
@@ -46,7 +60,8 @@ public:
 
     /// GETs the address and gives the complete answer, whatever its status. Every failure is an
     /// XtreamFetchException: the sentence for the user, and how the exchange ended.
-    QCoro::Task<HttpAnswer> _get(QUrl uri) const;
+    /// Aborts the exchange when `abandon` fires.
+    QCoro::Task<HttpAnswer> _get(QUrl uri, std::shared_ptr<const AbandonSignal> abandon = {}) const;
 
     /// The JSON value of a text (object, array, string, number, boolean or null). Throws an
     /// XtreamException with the generic sentence when the text is not JSON.
@@ -70,6 +85,16 @@ public:
     QCoro::Task<StreamList> getVodStreams(std::optional<QString> categoryId = std::nullopt) const;
     /// The series of a category, or of the whole section when none is given.
     QCoro::Task<StreamList> getSeries(std::optional<QString> categoryId = std::nullopt) const;
+    /// Every item of a section, for the screens that show a whole section. Asks for it in one
+    /// request; when that answer takes too long, is cut short or is too large, asks for the
+    /// section's categories and then for each category's items (at most four requests at a time,
+    /// a failing one retried once) and joins them in the categories' order. Items listed in no
+    /// category are then missing. `progress` hears about every category done. Other failures of
+    /// the single request, and the failure of every category, throw what the single request
+    /// threw. When `abandon` fires, every request still running is aborted.
+    QCoro::Task<WholeSection>
+    getWholeSection(SectionKind section, SectionProgress progress = {},
+                    std::shared_ptr<const AbandonSignal> abandon = {}) const;
     /// A series' details, its episodes sorted by season, then number.
     QCoro::Task<SeriesInfo> getSeriesInfo(std::int64_t seriesId) const;
     /// The next programmes of a live channel.
@@ -82,9 +107,16 @@ public:
     QString episodeUrl(const Episode& episode) const;
 
 private:
-    QCoro::Task<std::vector<Category>> _categories(QString action) const;
+    struct SectionByCategory;
+
+    QCoro::Task<std::vector<Category>>
+    _categories(QString action, std::shared_ptr<const AbandonSignal> abandon = {}) const;
+    /// Throws CutAnswerError for a list that stops before its end.
     QCoro::Task<StreamList> _streams(QString action, std::string type,
-                                     std::optional<QString> categoryId) const;
+                                     std::optional<QString> categoryId,
+                                     std::shared_ptr<const AbandonSignal> abandon = {}) const;
+    /// Loads categories of `load` one after another until none is left.
+    static QCoro::Task<> loadCategories(std::shared_ptr<SectionByCategory> load);
     /// base/[kind/]user/password/, each credential encoded as a path segment.
     QString playbackPrefix(const QString& kind) const;
 

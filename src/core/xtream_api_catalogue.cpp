@@ -2,7 +2,9 @@
 
 #include "core/background_task.h"
 #include "core/catalogue_decoder.h"
+#include "core/cut_answer.h"
 #include "core/epg_decoder.h"
+#include "core/format_error.h"
 #include "core/json_body.h"
 #include "core/xtream_api.h"
 
@@ -51,9 +53,10 @@ QCoro::Task<StreamList> XtreamApi::getSeries(std::optional<QString> categoryId) 
 // then. The answer moves into the decoding task, so that a large body is also freed off the
 // calling thread.
 
-QCoro::Task<std::vector<Category>> XtreamApi::_categories(QString action) const {
+QCoro::Task<std::vector<Category>>
+XtreamApi::_categories(QString action, std::shared_ptr<const AbandonSignal> abandon) const {
     const QUrl uri = _uri({{u"action"_s, action}});
-    HttpAnswer answer = co_await _get(uri);
+    HttpAnswer answer = co_await _get(uri, std::move(abandon));
     auto decode = [answer = std::move(answer)] {
         return decodeCategories(JsonBody::fromAnswer(answer));
     };
@@ -61,15 +64,26 @@ QCoro::Task<std::vector<Category>> XtreamApi::_categories(QString action) const 
 }
 
 QCoro::Task<StreamList> XtreamApi::_streams(QString action, std::string type,
-                                            std::optional<QString> categoryId) const {
+                                            std::optional<QString> categoryId,
+                                            std::shared_ptr<const AbandonSignal> abandon) const {
     Parameters parameters{{u"action"_s, action}};
     if (categoryId)
         parameters.append({u"category_id"_s, *categoryId});
     const QUrl uri = _uri(parameters);
-    HttpAnswer answer = co_await _get(uri);
+    HttpAnswer answer = co_await _get(uri, std::move(abandon));
     auto decode = [answer = std::move(answer), type] {
-        return StreamList(std::make_shared<const StreamItems>(
-            decodeStreamItems(JsonBody::fromAnswer(answer), type)));
+        try {
+            return StreamList(std::make_shared<const StreamItems>(
+                decodeStreamItems(JsonBody::fromAnswer(answer), type)));
+        } catch (const XtreamException&) {
+            if (looksCutShort(answer.body))
+                throw CutAnswerError();
+            throw;
+        } catch (const FormatError&) {
+            if (looksCutShort(answer.body))
+                throw CutAnswerError();
+            throw;
+        }
     };
     co_return co_await runInBackground(std::move(decode));
 }

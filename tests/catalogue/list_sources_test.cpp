@@ -10,8 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -326,6 +328,99 @@ private Q_SLOTS:
         QTRY_COMPARE(slow.requests().size(), 1);
         source.reset();
         QTest::qWait(500);
+    }
+
+    void aWholeSectionCutShortComesByCategory_data() {
+        QTest::addColumn<QStringList>("failing"); // categories that fail every time
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("all categories load")
+            << QStringList() << QStringList{u"Drama 1"_s, u"Drama 2"_s, u"News 1"_s, u"Kids 1"_s}
+            << QStringList();
+        QTest::newRow("one fails")
+            << QStringList{u"3"_s} << QStringList{u"Drama 1"_s, u"Drama 2"_s, u"Kids 1"_s}
+            << QStringList{u"1 category could not be loaded"_s};
+        QTest::newRow("two fail") << QStringList{u"3"_s, u"21"_s} << QStringList{u"Kids 1"_s}
+                                  << QStringList{u"2 categories could not be loaded"_s};
+    }
+
+    void aWholeSectionCutShortComesByCategory() {
+        QFETCH(QStringList, failing);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notices);
+        TestHttpServer cutting;
+        cutting.route("/player_api.php", [&](const HttpRequest& request) {
+            const QString action = request.queryValue(u"action"_s).value_or(QString());
+            const std::optional<QString> category = request.queryValue(u"category_id"_s);
+            if (action == u"get_vod_categories")
+                return json(
+                    categories({{u"21"_s, u"Drama"_s}, {u"3"_s, u"News"_s}, {u"9"_s, u"Kids"_s}}));
+            if (!category) {
+                // Cut mid-item, ended cleanly: only the list shows it.
+                HttpResponse cut =
+                    json("[{\"stream_id\":1,\"name\":\"Drama 1\"},{\"stream_id\":2,\"na");
+                cut.noContentLength = true;
+                return cut;
+            }
+            if (failing.contains(*category))
+                return HttpResponse::withStatus(500);
+            if (*category == u"21")
+                return json(streams({u"Drama 1"_s, u"Drama 2"_s}, "movie"));
+            return json(streams({(*category == u"3" ? u"News 1"_s : u"Kids 1"_s)}, "movie"));
+        });
+        StreamListSource source;
+        QStringList progress;
+        connect(&source, &ScreenRequest::progressTextChanged, this,
+                [&] { progress.append(source.progressText()); });
+        QStringList noticed;
+        connect(&source, &ScreenRequest::noticeRequested, this,
+                [&](const QString& text) { noticed.append(text); });
+        source.setAccount(AccountValue(XtreamAccount(cutting.origin(), u"viewer"_s, u"pw"_s)));
+        source.setKind(u"movies"_s);
+        source.start();
+        QVERIFY(settles(source));
+        QCOMPARE(source.state(), State::Ready);
+        QCOMPARE(shownNames(*source.model()), shown);
+        QCOMPARE(noticed, notices);
+        QCOMPARE(progress, (QStringList{u"Loading categories\u2026 0 of 3"_s,
+                                        u"Loading categories\u2026 1 of 3"_s,
+                                        u"Loading categories\u2026 2 of 3"_s,
+                                        u"Loading categories\u2026 3 of 3"_s, QString()}));
+    }
+
+    void aWholeSectionLeftMidWayAbandonsItsRequests() {
+        TestHttpServer cutting;
+        cutting.route("/player_api.php", [&](const HttpRequest& request) {
+            const QString action = request.queryValue(u"action"_s).value_or(QString());
+            if (action == u"get_live_categories")
+                return json(categories({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Football"_s}}));
+            if (!request.queryValue(u"category_id"_s)) {
+                HttpResponse cut = json(streams({u"Sky Sports"_s}, "live"));
+                cut.dropAfterBodyBytes = 20;
+                return cut;
+            }
+            HttpResponse late = json(streams({u"Late"_s}, "live"));
+            late.delayBeforeHeaders = std::chrono::milliseconds(5000);
+            return late;
+        });
+        auto source = std::make_unique<StreamListSource>();
+        source->setAccount(AccountValue(XtreamAccount(cutting.origin(), u"viewer"_s, u"pw"_s)));
+        source->setKind(u"live"_s);
+        source->start();
+        const auto categoryRequests = [&] {
+            return std::count_if(
+                cutting.requests().begin(), cutting.requests().end(),
+                [](const HttpRequest& r) { return r.queryValue(u"category_id"_s).has_value(); });
+        };
+        QTRY_COMPARE(categoryRequests(), 2);
+        QCOMPARE(source->progressText(), u"Loading categories\u2026 0 of 2"_s);
+        QSignalSpy changes(source.get(), &ScreenRequest::stateChanged);
+        source.reset();
+        QCOMPARE(changes.size(), 0);
+        // Both category requests are given up at once, not left to time out.
+        QTRY_COMPARE_WITH_TIMEOUT(cutting.openConnections(), 0, 1000);
+        QTest::qWait(200);
+        QCOMPARE(categoryRequests(), 2);
     }
 
     void aSessionSharesOneClientAndItsConnections() {

@@ -193,6 +193,9 @@ private slots:
     void playsEveryStreamForm_data();
     void playsEveryStreamForm();
     void misbehavesWhenAsked();
+    void cutsWholeSectionsAndSendsSlowlyWhenAsked();
+    void refusesABadCutOrRate_data();
+    void refusesABadCutOrRate();
 
 private:
     XtreamApi api() const {
@@ -457,6 +460,43 @@ void TestDemoServer::misbehavesWhenAsked() {
             .object();
     QVERIFY(info[u"episodes"_s].isArray());
     QVERIFY(info[u"info"_s].isObject());
+}
+
+void TestDemoServer::cutsWholeSectionsAndSendsSlowlyWhenAsked() {
+    // 10,000 bytes a second, all answers together.
+    DemoServerProcess server(
+        {u"--items"_s, u"1000"_s, u"--cut-sections-after"_s, u"10K"_s, u"--rate"_s, u"80kbit"_s});
+    QVERIFY2(server.waitUntilServing(), qPrintable(server.firstLine()));
+
+    // The whole section ends cleanly after 10 KiB, mid-list; a category comes whole.
+    const Fetched whole = fetch(server.api(u"get_vod_streams"_s));
+    QCOMPARE(whole.error, QNetworkReply::NoError);
+    QCOMPARE(whole.body.size(), 10240);
+    QVERIFY(!whole.body.trimmed().endsWith(']'));
+    QVERIFY2(whole.elapsedMs >= 800 && whole.elapsedMs < 5000,
+             QByteArray::number(whole.elapsedMs).constData());
+    const QJsonArray categories =
+        QJsonDocument::fromJson(fetch(server.api(u"get_vod_categories"_s)).body).array();
+    QVERIFY(!categories.isEmpty());
+    const QString first = categories.first()[u"category_id"_s].toString();
+    const Fetched category = fetch(server.api(u"get_vod_streams"_s, {{u"category_id"_s, first}}));
+    QVERIFY(!QJsonDocument::fromJson(category.body).array().isEmpty());
+}
+
+void TestDemoServer::refusesABadCutOrRate_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("cut without a size") << QStringList{u"--cut-sections-after"_s, u"48X"_s};
+    QTest::newRow("rate of nothing") << QStringList{u"--rate"_s, u"0mbit"_s};
+    QTest::newRow("rate in words") << QStringList{u"--rate"_s, u"fast"_s};
+}
+
+void TestDemoServer::refusesABadCutOrRate() {
+    QFETCH(QStringList, options);
+    QProcess server;
+    server.start(QStringLiteral(KEVORA_DEMO_SERVER), options);
+    QVERIFY(server.waitForFinished(10000));
+    QCOMPARE(server.exitCode(), 2);
+    QVERIFY(server.readAllStandardError().contains(options.first().toUtf8()));
 }
 
 QTEST_GUILESS_MAIN(TestDemoServer)

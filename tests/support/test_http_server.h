@@ -28,6 +28,8 @@ public:
     const QList<HttpRequest>& requests() const { return m_requests; }
     /// Connections the clients opened so far.
     int acceptedConnections() const { return m_server.acceptedConnections(); }
+    /// Connections open now.
+    int openConnections() const { return m_server.openConnections(); }
 
 private:
     HttpResponse handle(const HttpRequest& request);

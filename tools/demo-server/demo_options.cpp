@@ -39,6 +39,37 @@ QString defaultCacheFolder() {
 
 } // namespace
 
+std::optional<qint64> parseByteSize(const QString& text) {
+    static const QRegularExpression form(u"^(\\d+)([KMG]?)$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = match.captured(1).toLongLong(&ok);
+    const QString unit = match.captured(2).toUpper();
+    const int shift = unit == u"K" ? 10 : unit == u"M" ? 20 : unit == u"G" ? 30 : 0;
+    if (!ok || number > (qint64(1) << (50 - shift)))
+        return std::nullopt;
+    return number << shift;
+}
+
+std::optional<double> parseSendingRate(const QString& text) {
+    static const QRegularExpression form(u"^(\\d+(?:\\.\\d+)?)\\s*(kbit|mbit)?$"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double number = match.captured(1).toDouble();
+    const QString unit = match.captured(2).toLower();
+    const double bytesPerSecond = unit == u"kbit"   ? number * 1000 / 8
+                                  : unit == u"mbit" ? number * 1000 * 1000 / 8
+                                                    : number;
+    if (!(bytesPerSecond >= 1))
+        return std::nullopt;
+    return bytesPerSecond;
+}
+
 std::optional<QTimeZone> parseTimeZone(const QString& text) {
     if (text == u"UTC")
         return QTimeZone(0);
@@ -87,12 +118,23 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
         "panel abroad does: an IANA id such as Europe/Berlin, UTC, or an offset such as +02:00 "
         "(default: this machine's zone). The guide's Unix time stamps stay absolute."_s,
         u"ZONE"_s);
+    const QCommandLineOption cutSections(
+        u"cut-sections-after"_s,
+        u"End every whole-section list answer (no category asked) after this many bytes of its "
+        "body, mid-list, as panels that run out of memory do: a number of bytes, or with K, M "
+        "or G (e.g. 48M)."_s,
+        u"SIZE"_s);
+    const QCommandLineOption rate(
+        u"rate"_s,
+        u"Send player API answers no faster than this, all together, as over a slow line: bytes "
+        "per second, or a number followed by kbit or mbit (e.g. 20mbit)."_s,
+        u"RATE"_s);
     const QCommandLineOption logPictures(
         u"log-pictures"_s,
         u"Print the path of every picture asked for (logos, posters, covers, stills) to the "
         "standard error stream, one a line, for benchmarks that count what a client fetches."_s);
     parser.addOptions({port, username, password, items, cache, slow, htmlErrors, emptyArrays,
-                       closeAfterReply, guideZone, logPictures});
+                       closeAfterReply, guideZone, logPictures, cutSections, rate});
     // Exits for --help and for unknown options, with the reason.
     parser.process(arguments);
 
@@ -127,6 +169,20 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
             return std::nullopt;
         }
         options.zone = *zone;
+    }
+    if (parser.isSet(cutSections)) {
+        options.cutSectionsAfter = parseByteSize(parser.value(cutSections));
+        if (!options.cutSectionsAfter) {
+            error = u"--cut-sections-after needs a size such as 50000000 or 48M."_s;
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(rate)) {
+        options.bytesPerSecond = parseSendingRate(parser.value(rate));
+        if (!options.bytesPerSecond) {
+            error = u"--rate needs a rate such as 2500000 (bytes per second) or 20mbit."_s;
+            return std::nullopt;
+        }
     }
     options.username = parser.value(username);
     options.password = parser.value(password);

@@ -20,6 +20,11 @@ struct DemoOptions {
     bool htmlErrors = false;
     bool emptyObjectsAsArrays = false;
     bool closeAfterReply = false;
+    /// Whole-section list answers (no category asked) end cleanly after this many bytes of
+    /// their body, mid-list, as panels that run out of memory writing a huge list do.
+    std::optional<qint64> cutSectionsAfter;
+    /// Player API answers leave no faster than this, all of them together, as over a slow line.
+    std::optional<double> bytesPerSecond;
     /// Prints "picture <path>" to standard error for every picture asked for.
     bool logPictures = false;
     /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in
@@ -30,6 +35,14 @@ struct DemoOptions {
 /// A time zone named by its IANA id ("Europe/Berlin"), "UTC", or an offset from UTC ("+02:00",
 /// "-0530", "+9"); none for anything else.
 std::optional<QTimeZone> parseTimeZone(const QString& text);
+
+/// A size in bytes: a whole number, optionally followed by K, M or G (binary multiples); none
+/// for anything else.
+std::optional<qint64> parseByteSize(const QString& text);
+
+/// A sending rate in bytes per second: bytes per second as a number, or a number followed by
+/// "kbit" or "mbit" (per second, decimal multiples); none for anything else or for 0.
+std::optional<double> parseSendingRate(const QString& text);
 
 /// Reads the command line. `--help` prints the options and exits; a bad value gives none and a
 /// sentence in `error`.

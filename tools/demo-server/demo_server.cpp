@@ -48,6 +48,8 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     , m_http([this](const HttpRequest& request) { return handle(request); })
     , m_streams(m_options.cacheFolder)
     , m_pictures(pictureCacheBytes) {
+    if (m_options.bytesPerSecond)
+        m_rate = std::make_shared<SendingRate>(*m_options.bytesPerSecond);
     connect(&m_streams, &TestStreams::ready, this, [this] {
         loadLiveLoop();
         if (m_streamsReady)
@@ -123,6 +125,8 @@ HttpResponse DemoServer::playerApi(const HttpRequest& request) {
     const QString action = request.queryValue(u"action"_s).value_or(QString());
     const std::optional<QString> categoryId = request.queryValue(u"category_id"_s);
     const QDateTime now = QDateTime::currentDateTime();
+    const bool listAction =
+        action == u"get_live_streams" || action == u"get_vod_streams" || action == u"get_series";
     QByteArray body;
     if (action.isEmpty()) {
         body = m_answers->account(m_options.username, m_options.password, m_http.port(), now);
@@ -148,7 +152,27 @@ HttpResponse DemoServer::playerApi(const HttpRequest& request) {
         // Panels answer calls they do not know with an empty list.
         body = "[]";
     }
-    return HttpResponse::withBody(std::move(body), "application/json");
+    return apiAnswer(std::move(body), listAction && !categoryId);
+}
+
+HttpResponse DemoServer::apiAnswer(QByteArray body, bool wholeSection) const {
+    const bool cut =
+        wholeSection && m_options.cutSectionsAfter && *m_options.cutSectionsAfter < body.size();
+    if (cut)
+        body.truncate(qsizetype(*m_options.cutSectionsAfter));
+    // A cut answer carries no length: it ends cleanly with the connection, so that only the
+    // list itself shows that it is incomplete.
+    if (!m_rate) {
+        HttpResponse response = HttpResponse::withBody(std::move(body), "application/json");
+        response.noContentLength = cut;
+        return response;
+    }
+    HttpResponse response;
+    response.headers.append(test::HttpHeader("Content-Type", "application/json"));
+    response.bodySource = [body = std::move(body), rate = m_rate, cut] {
+        return std::make_unique<PacedBodySource>(body, rate, !cut);
+    };
+    return response;
 }
 
 const QByteArray& DemoServer::cachedList(DemoSection section,

@@ -3,6 +3,7 @@
 #include "artwork_path.h"
 #include "demo_catalogue.h"
 #include "demo_options.h"
+#include "paced_body_source.h"
 #include "player_api_answers.h"
 #include "stream_path.h"
 #include "support/loopback_http_server.h"
@@ -45,6 +46,8 @@ private:
     test::HttpResponse error(int status, bool fromApi) const;
     /// The answer for a list call, made once per section and category and then kept.
     const QByteArray& cachedList(DemoSection section, const std::optional<QString>& categoryId);
+    /// A player API answer as the options shape it: cut short, paced.
+    test::HttpResponse apiAnswer(QByteArray body, bool wholeSection) const;
     bool signedIn(const QString& username, const QString& password) const;
     void loadLiveLoop();
 
@@ -56,6 +59,7 @@ private:
     QHash<QString, QByteArray> m_lists;
     QCache<QString, QByteArray> m_pictures;
     QByteArray m_liveLoop;
+    std::shared_ptr<SendingRate> m_rate;
     bool m_streamsReady = false;
 };
 

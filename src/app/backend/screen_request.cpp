@@ -28,7 +28,16 @@ void ScreenRequest::fail(const std::exception_ptr& error) {
     setState(State::Failed, friendlyErrorMessage(error, genericMessage()));
 }
 
+void ScreenRequest::setProgressText(const QString& text) {
+    if (text == m_progressText)
+        return;
+    m_progressText = text;
+    Q_EMIT progressTextChanged();
+}
+
 void ScreenRequest::setState(State state, const QString& errorText) {
+    if (state != State::Loading)
+        setProgressText({});
     if (state == m_state && errorText == m_errorText)
         return;
     m_state = state;

@@ -29,6 +29,9 @@ class ScreenRequest : public QObject, public QQmlParserStatus {
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     /// What the screen shows for a failure; empty unless Failed.
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    /// How far a long request has come ("Loading categories… 12 of 40"), shown with the spinner;
+    /// empty when there is nothing to say or once the request has ended.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
 
 public:
     enum class State { Loading, Failed, Ready };
@@ -38,6 +41,7 @@ public:
 
     State state() const { return m_state; }
     QString errorText() const { return m_errorText; }
+    QString progressText() const { return m_progressText; }
 
     /// Starts the request unless it has started already. QML calls it when the object is
     /// complete; C++ calls it after setting the inputs.
@@ -48,6 +52,9 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void progressTextChanged();
+    /// A sentence for the user about the result, shown as a notice (some of it is missing, say).
+    void noticeRequested(const QString& text);
 
 protected:
     /// Starts the request from the inputs, by handing its task to follow(). Throwing here counts
@@ -65,6 +72,11 @@ protected:
     }
 
     void fail(const std::exception_ptr& error);
+    void setProgressText(const QString& text);
+
+    /// Drops the answer of the running request without changing the state: for a subclass that
+    /// is going away and aborts its requests, whose failures then arrive at once.
+    void dropPending() { ++m_round; }
 
     /// Starts the request again: Loading until the new answer, while the answer of any earlier
     /// start that is still on its way is dropped.
@@ -97,6 +109,7 @@ private:
 
     State m_state = State::Loading;
     QString m_errorText;
+    QString m_progressText;
     bool m_started = false;
     quint64 m_round = 0; ///< counts the starts; an answer belongs to the round it was asked in
 };

@@ -4,6 +4,7 @@
 #include "core/background_task.h"
 #include "core/favorites.h"
 
+#include <QPointer>
 #include <stdexcept>
 
 namespace kevora {
@@ -28,6 +29,14 @@ QCoro::Task<StreamList> favoriteItems(std::string type) {
 StreamListSource::StreamListSource(QObject* parent)
     : ScreenRequest(parent)
     , m_model(new StreamListModel(this)) {}
+
+StreamListSource::~StreamListSource() {
+    if (!m_abandon)
+        return;
+    // The aborted requests fail at once, while this object is still being destroyed.
+    dropPending();
+    m_abandon->abandon();
+}
 
 void StreamListSource::setAccount(const AccountValue& account) {
     if (account == m_account)
@@ -74,6 +83,10 @@ void StreamListSource::begin() {
     std::optional<QString> category;
     if (m_categoryId.isValid() && !m_categoryId.isNull())
         category = m_categoryId.toString();
+    if (!category) {
+        loadWholeSection(*client, *kind);
+        return;
+    }
     switch (*kind) {
     case SectionKind::live:
         follow(client->getLiveStreams(category), show);
@@ -85,6 +98,34 @@ void StreamListSource::begin() {
         follow(client->getSeries(category), show);
         break;
     }
+}
+
+} // namespace kevora
+
+namespace kevora {
+
+void StreamListSource::loadWholeSection(const XtreamApi& client, SectionKind kind) {
+    m_abandon = std::make_shared<AbandonSignal>();
+    QPointer<StreamListSource> self(this);
+    auto progress = [self](int done, int total) {
+        if (self)
+            self->showProgress(done, total);
+    };
+    follow(client.getWholeSection(kind, std::move(progress), m_abandon),
+           [this](WholeSection section) { showLoaded(std::move(section)); });
+}
+
+void StreamListSource::showProgress(int done, int total) {
+    setProgressText(tr("Loading categories\u2026 %1 of %2").arg(done).arg(total));
+}
+
+void StreamListSource::showLoaded(WholeSection section) {
+    m_model->setList(std::move(section.items));
+    if (section.failedCategories == 1)
+        Q_EMIT noticeRequested(tr("1 category could not be loaded"));
+    else if (section.failedCategories > 1)
+        Q_EMIT noticeRequested(
+            tr("%1 categories could not be loaded").arg(section.failedCategories));
 }
 
 } // namespace kevora

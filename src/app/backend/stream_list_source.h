@@ -3,16 +3,23 @@
 #include "backend/account_value.h"
 #include "backend/screen_request.h"
 #include "backend/stream_list_model.h"
+#include "core/abandon_signal.h"
 
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace kevora {
 
 /// A list screen's request: the items of one category, of a whole section, or the user's
 /// favourites of that section, shown through `model` once Ready. The live channel list and the
 /// movie and series grids use it alike.
+///
+/// A whole section is asked for with XtreamApi::getWholeSection: when the server cannot give it
+/// in one answer it comes category by category, with progressText counting the categories and a
+/// notice naming those that could not be loaded. Every request still running is abandoned when
+/// the source goes (the screen is left).
 class StreamListSource : public ScreenRequest {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +35,7 @@ class StreamListSource : public ScreenRequest {
 
 public:
     explicit StreamListSource(QObject* parent = nullptr);
+    ~StreamListSource() override;
 
     AccountValue account() const { return m_account; }
     void setAccount(const AccountValue& account);
@@ -46,11 +54,16 @@ protected:
     void begin() override;
 
 private:
+    void loadWholeSection(const XtreamApi& client, SectionKind kind);
+    void showProgress(int done, int total);
+    void showLoaded(WholeSection section);
+
     AccountValue m_account;
     QString m_kind;
     QVariant m_categoryId;
     bool m_favoritesOnly = false;
     StreamListModel* m_model;
+    std::shared_ptr<AbandonSignal> m_abandon;
 };
 
 } // namespace kevora

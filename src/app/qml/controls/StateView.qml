@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kevora
 
 // The body of a screen that follows its request (a ScreenRequest): a centred spinner while the
-// request runs, the failure's sentence in red in place of the content, a centred muted text when
+// request runs (with its progress text below, when it has one), the failure's sentence in red in place of the content, a centred muted text when
 // there is nothing to show, and otherwise the content (its default children).
 //
 // With `list` set (the ListView or GridView it holds), each new set of rows (a new search, the
@@ -52,6 +52,16 @@ FocusScope {
         }
     }
 
+    // What the request has to say about its result (some of it missing) reaches the user as a
+    // notice.
+    Connections {
+        target: view.request
+        ignoreUnknownSignals: true
+        function onNoticeRequested(text) {
+            Notices.show(text);
+        }
+    }
+
     Keys.onUpPressed: event => {
         if (searchField) {
             event.accepted = true;
@@ -74,10 +84,20 @@ FocusScope {
     }
 
     BusyIndicator {
+        id: spinner
         objectName: "stateSpinner"
         anchors.centerIn: parent
         running: view.loading
         visible: view.loading
+    }
+
+    Text {
+        objectName: "stateProgress"
+        anchors { top: spinner.bottom; topMargin: 12; horizontalCenter: parent.horizontalCenter }
+        visible: view.loading && text.length > 0
+        text: view.request ? view.request.progressText : ""
+        color: KevoraTheme.mutedText
+        font.pixelSize: 16
     }
 
     Text {
