@@ -23,10 +23,13 @@ namespace {
 
 /// How long a program is left alone after its first drawing before its memory is read.
 constexpr auto restTime = 1500ms;
+/// How long a window must stay unchanged for its first screen to count as complete.
+constexpr auto quietTime = 300ms;
 
 struct Start {
     double viewableMs = 0;
     double drawnMs = 0;
+    double settledMs = 0;
     double restMegabytes = 0;
 };
 
@@ -48,9 +51,14 @@ std::optional<Start> startOnce(Display* display, const Program& program) {
     const auto firstDrawing = Clock::now();
     std::optional<Start> result;
     if (drawn) {
-        std::this_thread::sleep_for(restTime);
-        result = Start{std::chrono::duration<double, std::milli>(viewable - start).count(),
-                       std::chrono::duration<double, std::milli>(firstDrawing - start).count(),
+        const auto settled = lastDrawingBeforeQuiet(
+            display, window, std::chrono::duration_cast<std::chrono::milliseconds>(quietTime),
+            std::chrono::duration_cast<std::chrono::milliseconds>(restTime));
+        std::this_thread::sleep_until(firstDrawing + restTime);
+        const auto ms = [start](Clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - start).count();
+        };
+        result = Start{ms(viewable), ms(firstDrawing), ms(std::max(settled, firstDrawing)),
                        double(residentKilobytes(pid)) / 1024.0};
     }
     if (window != 0)
@@ -118,11 +126,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("Each start: from fork() of the program to its top-level window being viewable on "
-                "the X server, and to the first drawing the X server reports in it (damage); "
-                "memory: its resident set size (VmRSS) %lld ms after that first drawing. Every "
-                "program runs with its own HOME and no session bus.\n",
-                static_cast<long long>(restTime.count()));
+    std::printf(
+        "Each start: from fork() of the program to its top-level window being viewable on "
+        "the X server, to the first drawing the X server reports in it (damage), and to "
+        "its last drawing before it stays unchanged for %lld ms (its first screen "
+        "complete); memory: its resident set size (VmRSS) %lld ms after that first drawing. Every "
+        "program runs with its own HOME and no session bus.\n",
+        static_cast<long long>(quietTime.count()), static_cast<long long>(restTime.count()));
     // One start of each first, so that all read their libraries and shaders from the caches.
     for (const Program& program : programs)
         startOnce(display, program);
@@ -135,8 +145,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             program.starts.push_back(*start);
-            std::printf("run %d  %-24s window %6.1f ms  first drawing %6.1f ms  at rest %6.1f MB\n",
-                        run, program.label, start->viewableMs, start->drawnMs,
+            std::printf("run %d  %-24s window %6.1f ms  first drawing %6.1f ms  complete %6.1f "
+                        "ms  at rest %6.1f MB\n",
+                        run, program.label, start->viewableMs, start->drawnMs, start->settledMs,
                         start->restMegabytes);
         }
     }
@@ -144,20 +155,26 @@ int main(int argc, char** argv) {
 
     std::printf("medians of %d runs\n", runs);
     for (const Program& program : programs)
-        std::printf("  %-24s window %6.1f ms  first drawing %6.1f ms  at rest %6.1f MB\n",
+        std::printf("  %-24s window %6.1f ms  first drawing %6.1f ms  complete %6.1f ms  at rest "
+                    "%6.1f MB\n",
                     program.label, medianOf(program, &Start::viewableMs),
-                    medianOf(program, &Start::drawnMs), medianOf(program, &Start::restMegabytes));
+                    medianOf(program, &Start::drawnMs), medianOf(program, &Start::settledMs),
+                    medianOf(program, &Start::restMegabytes));
     const Program& ref = programs[0];
     const double refDrawn = medianOf(ref, &Start::drawnMs);
     const double refMemory = medianOf(ref, &Start::restMegabytes);
+    const double refComplete = medianOf(ref, &Start::settledMs);
     std::printf("RESULT runs=%d reference_ms=%.1f empty_store_ms=%.1f stored_account_ms=%.1f "
                 "empty_store_ratio=%.2f stored_account_ratio=%.2f reference_mb=%.1f "
-                "home_mb=%.1f home_memory_ratio=%.2f\n",
+                "home_mb=%.1f home_memory_ratio=%.2f empty_store_complete_ratio=%.2f "
+                "stored_account_complete_ratio=%.2f\n",
                 runs, refDrawn, medianOf(programs[1], &Start::drawnMs),
                 medianOf(programs[2], &Start::drawnMs),
                 medianOf(programs[1], &Start::drawnMs) / refDrawn,
                 medianOf(programs[2], &Start::drawnMs) / refDrawn, refMemory,
                 medianOf(programs[2], &Start::restMegabytes),
-                medianOf(programs[2], &Start::restMegabytes) / refMemory);
+                medianOf(programs[2], &Start::restMegabytes) / refMemory,
+                medianOf(programs[1], &Start::settledMs) / refComplete,
+                medianOf(programs[2], &Start::settledMs) / refComplete);
     return 0;
 }

@@ -155,6 +155,48 @@ bool waitForFirstDrawing(Display* display, Window window, std::chrono::milliseco
     return drawn;
 }
 
+std::chrono::steady_clock::time_point lastDrawingBeforeQuiet(Display* display, Window window,
+                                                             std::chrono::milliseconds quiet,
+                                                             std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XDamageQueryExtension(display, &eventBase, &errorBase) == 0)
+        return begin;
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    // A new damage object starts with the whole window in it: emptied first, so that only what
+    // is drawn from now on counts.
+    XSync(display, False);
+    XEvent event{};
+    while (XCheckTypedWindowEvent(display, window, eventBase + XDamageNotify, &event)) {
+    }
+    XDamageSubtract(display, damage, None, None);
+    XFlush(display);
+    auto last = begin;
+    const auto end = begin + limit;
+    while (Clock::now() < end && Clock::now() - last < quiet) {
+        bool drew = false;
+        while (XPending(display) > 0) {
+            XNextEvent(display, &event);
+            if (event.type == eventBase + XDamageNotify &&
+                reinterpret_cast<XDamageNotifyEvent&>(event).drawable == window)
+                drew = true;
+        }
+        if (drew) {
+            last = Clock::now();
+            // Reported again only once emptied.
+            XDamageSubtract(display, damage, None, None);
+            XFlush(display);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    XDamageDestroy(display, damage);
+    XSync(display, True);
+    return last;
+}
+
 long residentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;

@@ -35,6 +35,14 @@ Window waitForViewableWindow(Display* display, const std::string& title,
 /// it is, false when `limit` passes first. Drawing done before the call is not seen.
 bool waitForFirstDrawing(Display* display, Window window, std::chrono::milliseconds limit);
 
+/// Watches the window's drawings from now on and gives the moment of the last one before the
+/// window stays unchanged for `quiet`, or before `limit` passes; the call's own start when
+/// nothing is drawn. A program that shows its window first and fills it a few frames later is
+/// only finished with its first screen then.
+std::chrono::steady_clock::time_point lastDrawingBeforeQuiet(Display* display, Window window,
+                                                             std::chrono::milliseconds quiet,
+                                                             std::chrono::milliseconds limit);
+
 /// The resident set size of the process in kilobytes (VmRSS), or -1.
 long residentKilobytes(pid_t pid);
 
