@@ -168,6 +168,11 @@ void PlayerScreenTest::failingStreamKeepsTheScreenWithItsControls() {
     const QImage image = grab();
     QVERIFY2(isNear(image.pixelColor(640, 300), Qt::black, 10),
              qPrintable(describe(image.pixelColor(640, 300))));
+    // Over the picture, a sentence for the cause.
+    auto* message = m_app->find(u"failureMessage"_s);
+    QVERIFY(message && message->isVisible());
+    QCOMPARE(message->findChild<QQuickItem*>(u"failureText"_s)->property("text").toString(),
+             u"This stream was not found on the server."_s);
 }
 
 void PlayerScreenTest::fullScreenShowsTheVideoAloneAndComesBack() {

@@ -24,6 +24,8 @@ public:
     /// The URL of a stream by its path: "/pattern.ts", "/hls/index.m3u8", "/aac.mp4",
     /// "/ac3.mp4", "/hevc.mkv", "/subtitled.mkv" (a test card with a subtitle for screenshots).
     QString url(const QString& path) const { return m_server.url(path); }
+    /// The bytes of a generated file by its path, as served ("/pattern.ts").
+    QByteArray bytes(const QString& path) const;
     /// Every playable path with a name for test tables.
     static QList<std::pair<const char*, QString>> playablePaths();
     /// Whether ffmpeg here can encode HEVC (libx265).

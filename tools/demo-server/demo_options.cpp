@@ -87,8 +87,12 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
         "panel abroad does: an IANA id such as Europe/Berlin, UTC, or an offset such as +02:00 "
         "(default: this machine's zone). The guide's Unix time stamps stay absolute."_s,
         u"ZONE"_s);
+    const QCommandLineOption failingChannels(
+        u"failing-channels"_s,
+        u"Add the live category \"Test · Failing streams\": channels whose streams are gone "
+        "(404), refused (403), no video, or break off twice and then play."_s);
     parser.addOptions({port, username, password, items, cache, slow, htmlErrors, emptyArrays,
-                       closeAfterReply, guideZone});
+                       closeAfterReply, guideZone, failingChannels});
     // Exits for --help and for unknown options, with the reason.
     parser.process(arguments);
 
@@ -134,6 +138,7 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
     options.htmlErrors = parser.isSet(htmlErrors);
     options.emptyObjectsAsArrays = parser.isSet(emptyArrays);
     options.closeAfterReply = parser.isSet(closeAfterReply);
+    options.failingChannels = parser.isSet(failingChannels);
     return options;
 }
 

@@ -20,6 +20,8 @@ struct DemoOptions {
     bool htmlErrors = false;
     bool emptyObjectsAsArrays = false;
     bool closeAfterReply = false;
+    /// A live category of channels whose streams fail in the usual ways.
+    bool failingChannels = false;
     /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in
     /// answer are written in it, as real panels write theirs.
     QTimeZone zone = QTimeZone::systemTimeZone();

@@ -3,6 +3,7 @@
 #include "artwork_path.h"
 #include "demo_catalogue.h"
 #include "demo_options.h"
+#include "failing_channels.h"
 #include "player_api_answers.h"
 #include "stream_path.h"
 #include "support/loopback_http_server.h"
@@ -56,6 +57,7 @@ private:
     QHash<QString, QByteArray> m_lists;
     QCache<QString, QByteArray> m_pictures;
     QByteArray m_liveLoop;
+    FailingChannels m_failingChannels;
     bool m_streamsReady = false;
 };
 

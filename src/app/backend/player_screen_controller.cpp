@@ -2,7 +2,20 @@
 
 #include "media/media_item.h"
 
+#include <QUrl>
+
 namespace kevora {
+
+namespace {
+
+// A channel's address ends in its id alone; a movie's or an episode's always in an extension.
+bool isLiveChannelUrl(const QString& url) {
+    const QString path = QUrl(url).path();
+    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
+    return !last.isEmpty() && !last.contains(u'.');
+}
+
+} // namespace
 
 PlayerScreenController::PlayerScreenController(QObject* parent)
     : QObject(parent)
@@ -20,6 +33,11 @@ void PlayerScreenController::setUrl(const QString& url) {
     emit urlChanged();
 }
 
+void PlayerScreenController::switchTo(const QString& url) {
+    m_player->setLive(isLiveChannelUrl(url));
+    m_player->open(MediaItem(url));
+}
+
 void PlayerScreenController::dispose() {
     m_player->dispose();
 }
@@ -27,6 +45,7 @@ void PlayerScreenController::dispose() {
 void PlayerScreenController::componentComplete() {
     // Open without waiting: the picture starts once the stream and the video output are both
     // ready, in whichever order that happens.
+    m_player->setLive(isLiveChannelUrl(m_url));
     m_player->open(MediaItem(m_url));
 }
 

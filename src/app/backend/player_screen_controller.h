@@ -32,6 +32,10 @@ public:
     Player* player() const { return m_player; }
     VideoController* controller() const { return m_controller; }
 
+    /// Plays another stream in the same player, from a fresh start: nothing of the last one
+    /// stays on screen.
+    Q_INVOKABLE void switchTo(const QString& url);
+
     /// Stops picture and sound at once and frees the player in the background.
     Q_INVOKABLE void dispose();
 

@@ -109,6 +109,14 @@ FocusScope {
             case Qt.Key_M:
                 SystemVolume.toggleMuted()
                 break
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+                if (!failure.shown) {
+                    event.accepted = false
+                    return
+                }
+                failure.retry()
+                break
             default:
                 event.accepted = false
                 return
@@ -153,6 +161,14 @@ FocusScope {
                 view.revealControls()
             }
             onDoubleClicked: view.toggleFullScreen()
+        }
+
+        // A stream that failed says why, over the picture, with the controls still there.
+        FailureMessage {
+            id: failure
+            objectName: "failureMessage"
+            anchors.centerIn: parent
+            player: view.player
         }
 
         VideoControls {
