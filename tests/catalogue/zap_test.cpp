@@ -116,6 +116,7 @@ class ZapTest : public QObject {
         m_app->click(row);
         QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
+        QVERIFY(screen()->property("zapping").toBool());
     }
 
     QQuickItem* labelled(const QString& label) const {

@@ -46,16 +46,19 @@ FocusScope {
         if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Back) {
             event.accepted = true;
             screen.goBack();
+        } else if (screen.zapping && (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)) {
+            event.accepted = true;
+            screen.step(event.key === Qt.Key_PageUp ? -1 : 1);
         }
     }
     Shortcut {
         sequences: ["PgUp"]
-        enabled: screen.zapping && screen.StackView.status === StackView.Active
+        enabled: video.fullScreen && screen.zapping && screen.StackView.status === StackView.Active
         onActivated: screen.step(-1)
     }
     Shortcut {
         sequences: ["PgDown"]
-        enabled: screen.zapping && screen.StackView.status === StackView.Active
+        enabled: video.fullScreen && screen.zapping && screen.StackView.status === StackView.Active
         onActivated: screen.step(1)
     }
     Connections {

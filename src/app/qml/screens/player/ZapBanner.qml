@@ -19,7 +19,8 @@ Rectangle {
     }
 
     visible: false
-    width: Math.min(parent ? parent.width : 560, Math.max(320, column.implicitWidth + 40))
+    width: Math.min(parent ? parent.width : 560,
+                   Math.max(320, Math.max(nameText.implicitWidth, programmeText.implicitWidth) + 40))
     height: column.implicitHeight + 28
     radius: 12
     color: Qt.rgba(10 / 255, 24 / 255, 58 / 255, 0.88)
@@ -46,6 +47,7 @@ Rectangle {
         spacing: 4
 
         Text {
+            id: nameText
             objectName: "zapBannerName"
             width: parent.width
             text: banner.zap.title
@@ -56,6 +58,7 @@ Rectangle {
         }
 
         Text {
+            id: programmeText
             objectName: "zapBannerProgramme"
             width: parent.width
             visible: text.length > 0
