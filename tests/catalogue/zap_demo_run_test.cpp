@@ -104,8 +104,7 @@ private Q_SLOTS:
         QStringList names;
         for (QQuickItem* row : channelRows(app))
             names.append(textOf(row, u"channelName"_s));
-        pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Return);
+        app.click(channelRows(app)[0]);
         QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
         QCOMPARE(title(app), names[0]);
         QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Playing, 20000);

@@ -92,12 +92,7 @@ Player* PlayerScreenTest::player() const {
 
 void PlayerScreenTest::goBack() {
     QQuickItem* bar = m_app->find(u"playerTitleBar"_s);
-    QQuickItem* back = nullptr;
-    for (QQuickItem* item : bar->findChildren<QQuickItem*>())
-        if (item->metaObject()->inherits(&QQuickItem::staticMetaObject) &&
-            QByteArray(item->metaObject()->className()).contains("ToolButton"))
-            back = item;
-    m_app->click(back);
+    m_app->click(bar->findChild<QQuickItem*>(u"backButton"_s));
 }
 
 void PlayerScreenTest::showsThePictureUnderTheTitleBarAtTheWindowsWidth() {

@@ -142,10 +142,10 @@ FocusScope {
         parent: video.fullScreen ? screen.Window.contentItem : screen
         z: 1001
         x: 24
-        width: Math.max(0, (parent ? parent.width : 0) - 48)
         y: (video.fullScreen ? 0 : titleBar.height) + 24
         sourceComponent: ZapBanner {
             zap: screen.zap
+            maxWidth: Math.max(0, (banner.parent ? banner.parent.width : 0) - 48)
         }
     }
 }

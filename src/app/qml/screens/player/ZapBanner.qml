@@ -9,6 +9,7 @@ Rectangle {
 
     required property ChannelZap zap
     property int showFor: 3000
+    property real maxWidth: 560
     readonly property bool shown: visible
     readonly property string programme: onAir.title
 
@@ -19,7 +20,7 @@ Rectangle {
     }
 
     visible: false
-    width: Math.min(parent ? parent.width : 560,
+    width: Math.min(maxWidth,
                    Math.max(320, Math.max(nameText.implicitWidth, programmeText.implicitWidth) + 40))
     height: column.implicitHeight + 28
     radius: 12
