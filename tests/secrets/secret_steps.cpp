@@ -186,8 +186,13 @@ QString zapToABreakingChannel(SecretStepContext& context) {
     app.click(app.find(u"liveTvTile"_s));
     if (!app.waitForScreen(u"categoriesScreen"_s))
         return u"the categories screen is not shown"_s;
+    // "ALL", the first entry, from the keyboard once the grid has it.
+    QQuickItem* grid = app.find(u"categoryGrid"_s);
+    if (!QTest::qWaitFor(
+            [&] { return grid->property("count").toInt() > 0 && grid->hasActiveFocus(); }, 10000))
+        return u"the categories are not shown"_s;
     app.pressKey(Qt::Key_Return);
-    if (!app.waitForScreen(u"liveTvScreen"_s))
+    if (!app.waitForScreen(u"liveTvScreen"_s, 10000))
         return u"the channel list is not shown"_s;
     QQuickItem* list = app.find(u"channelList"_s);
     if (!QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, 10000))
