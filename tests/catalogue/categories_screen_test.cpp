@@ -3,6 +3,7 @@
 #include "app_window.h"
 #include "backend/account_value.h"
 #include "support/test_http_server.h"
+#include "view_settling.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -381,6 +382,7 @@ private Q_SLOTS:
         QTRY_COMPARE(labels(app).size(), 6);
         // The list has the focus: arrows move through it, Enter opens.
         QTRY_VERIFY(grid(app)->hasActiveFocus());
+        QVERIFY(settledOnFirstItem(app.view(), grid(app)));
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
         QCOMPARE(grid(app)->property("currentIndex").toInt(), 3);
@@ -434,7 +436,8 @@ private Q_SLOTS:
         openSection(app);
         QTRY_VERIFY(!labels(app).isEmpty());
         app.type(searchInput(app), u"group 1"_s);
-        QCOMPARE(labels(app).first(), u"CHANNEL GROUP 1"_s);
+        // The grid lays out the matches in its next frame.
+        QTRY_COMPARE(labels(app).first(), u"CHANNEL GROUP 1"_s);
         grid(app)->setProperty("contentY", 900);
         QTest::qWait(50);
         const qreal scrolled = grid(app)->property("contentY").toReal();

@@ -335,8 +335,9 @@ private Q_SLOTS:
         qsizetype slowRequests = 0;
         for (const HttpRequest& request : slowServer.requests())
             slowRequests += request.path.startsWith("/slow/") ? 1 : 0;
-        // Of the ten that waited, next to none went out: dropped without a request.
-        QVERIFY2(slowRequests <= 8, qPrintable(QString::number(slowRequests)));
+        // Of the ten that waited, none went out: dropped without a request, even though the
+        // first aborted download freed a slot before the engine had passed on the rest.
+        QCOMPARE(slowRequests, 6);
     }
 };
 

@@ -188,6 +188,8 @@ private Q_SLOTS:
         QTRY_VERIFY((rows = shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s)).size() >
                     5);
         QTRY_VERIFY(rows[0]->findChild<QQuickItem*>(u"logo"_s)->property("loaded").toBool());
+        // A logo that fails does so after its request, like any other.
+        QTRY_VERIFY(rows[5]->findChild<QQuickItem*>(u"logo"_s)->property("failed").toBool());
         // The keyboard's place: the second row's "EPG" button.
         pressKey(app, Qt::Key_Down);
         pressKey(app, Qt::Key_Right);

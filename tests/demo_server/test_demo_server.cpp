@@ -267,8 +267,14 @@ void TestDemoServer::listsEverySection() {
     QVERIFY(first.icon);
     const Fetched picture = fetch(QUrl(QString::fromStdString(*first.icon)));
     QCOMPARE(picture.status, 200);
-    QCOMPARE(picture.contentType, QByteArray("image/png"));
-    QVERIFY(picture.body.startsWith("\x89PNG"));
+    // Logos keep their transparent corners as PNG; posters and covers come as JPEG.
+    if (kind == SectionKind::live) {
+        QCOMPARE(picture.contentType, QByteArray("image/png"));
+        QVERIFY(picture.body.startsWith("\x89PNG"));
+    } else {
+        QCOMPARE(picture.contentType, QByteArray("image/jpeg"));
+        QVERIFY(picture.body.startsWith("\xFF\xD8"));
+    }
 }
 
 void TestDemoServer::hasASeriesWithTwoSeasons() {

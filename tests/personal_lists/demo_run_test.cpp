@@ -1,10 +1,11 @@
 // A new user's run against the demo server, in the app's window on the X display with real
-// playback: signs in, marks a channel, a movie and a series as favourites, plays the channel and
-// the movie from FAVOURITES, reads RECENT, plays again from there, removes a favourite and clears
-// the history. Writes screenshots of each stop into screenshots/demo_*.png.
+// playback: signs in, marks a channel (the heart of its row) and a movie (its sheet's button) as
+// favourites, and a series, plays the channel and the movie from FAVOURITES, opens the series'
+// details from there, reads RECENT, plays again from there, removes a favourite and clears the
+// history. Writes screenshots of each stop into screenshots/demo_*.png.
 //
-// The hearts of the channel list and of the movie and series screens are not part of this run:
-// the favourites are marked through the same store calls those hearts make.
+// The series screens have no heart of their own: the series is marked through the store call a
+// heart would make.
 #include "app_window.h"
 #include "core/favorites.h"
 #include "core/recent_history.h"
@@ -12,6 +13,7 @@
 #include "media/player.h"
 #include "media/video_controller.h"
 #include "player_window.h"
+#include "screen_driver.h"
 #include "support/await_task.h"
 
 #include <QDir>
@@ -152,6 +154,36 @@ private Q_SLOTS:
         QVERIFY(m_app->waitForScreen(u"homeScreen"_s, 15000));
     }
 
+    /// Opens a section's ALL entry from home.
+    void openAll(const QString& tile, const QString& screen) {
+        openFromHome(tile, u"categoriesScreen"_s);
+        QQuickItem* all = nullptr;
+        QTRY_VERIFY((all = allEntry()) != nullptr);
+        m_app->click(all);
+        QVERIFY(m_app->waitForScreen(screen));
+    }
+
+    QQuickItem* allEntry() {
+        for (QQuickItem* item : itemsNamed(onScreen(*m_app, u"categoryGrid"_s), u"rowLabel"_s))
+            if (item->property("text").toString() == u"ALL"_s)
+                return item;
+        return nullptr;
+    }
+
+    QString notice() {
+        QQuickItem* bar = m_app->find(u"noticeBar"_s);
+        return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
+    }
+
+    /// Escape until home is on top.
+    void home() {
+        for (int i = 0; i < 4 && m_app->currentScreen()->objectName() != u"homeScreen"_s; ++i) {
+            pressKey(*m_app, Qt::Key_Escape);
+            QTest::qWait(300);
+        }
+        QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
+    }
+
     void markAChannelAMovieAndASeries() {
         const XtreamApi api(XtreamAccount(m_server.origin, m_server.username, m_server.password));
         const auto channels = awaitTask(api.getLiveStreams());
@@ -161,10 +193,47 @@ private Q_SLOTS:
         m_channel = (**channels.value)[0];
         m_movie = (**movies.value)[0];
         m_series = (**series.value)[0];
-        for (const StreamItem& item : {m_channel, m_movie, m_series}) {
-            const auto added = awaitTask(Favorites::toggle(item));
-            QVERIFY(added.value && *added.value);
-        }
+
+        // The first channel of ALL, by the heart of its row.
+        openAll(u"liveTvTile"_s, u"liveTvScreen"_s);
+        QList<QQuickItem*> rows;
+        QTRY_VERIFY(
+            !(rows = shownRows(onScreen(*m_app, u"channelList"_s), u"channelRow"_s)).isEmpty());
+        QCOMPARE(textOf(rows[0], u"channelName"_s), QString::fromStdString(m_channel.name));
+        m_app->click(rows[0]->findChild<QQuickItem*>(u"favoriteButton"_s));
+        QTRY_COMPARE(notice(), u"Added to favorites"_s);
+        QTRY_COMPARE(awaitTask(Favorites::all()).value->size(), std::size_t(1));
+        home();
+
+        // The first movie of ALL, by its sheet's button.
+        openAll(u"moviesTile"_s, u"moviesScreen"_s);
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY((tile = [this]() -> QQuickItem* {
+                        for (QQuickItem* shown :
+                             itemsNamed(onScreen(*m_app, u"posterGridView"_s), u"posterTile"_s))
+                            if (shown->isVisible() && shown->property("index").toInt() == 0)
+                                return shown;
+                        return nullptr;
+                    }()) != nullptr);
+        m_app->click(tile);
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY((button = m_app->find(u"favoriteButton"_s)) != nullptr && button->isVisible());
+        QCOMPARE(m_app->find(u"sheetName"_s)->property("text").toString(),
+                 QString::fromStdString(m_movie.name));
+        // The sheet slides up from below the window: the button is pressed once it is in view.
+        const auto settled = [&] {
+            const QPointF at = button->mapToScene(button->boundingRect().center());
+            QTest::qWait(100);
+            return at.y() < m_app->view().height() &&
+                   at == button->mapToScene(button->boundingRect().center());
+        };
+        QTRY_VERIFY(settled());
+        m_app->click(button);
+        QTRY_COMPARE(awaitTask(Favorites::all()).value->size(), std::size_t(2));
+        home();
+
+        const auto added = awaitTask(Favorites::toggle(m_series));
+        QVERIFY(added.value && *added.value);
     }
 
     void favouritesListsThemInTheOrderMarked() {
@@ -187,6 +256,18 @@ private Q_SLOTS:
         m_app->pressKey(Qt::Key_Down);
         m_app->pressKey(Qt::Key_Return);
         watch(QString::fromStdString(m_movie.name), u"player_movie"_s, u"favouritesScreen"_s);
+    }
+
+    void openTheSeriesFromTheFavourites() {
+        QQuickItem* list = m_app->find(u"favouritesList"_s);
+        QTRY_VERIFY(list->hasActiveFocus());
+        m_app->pressKey(Qt::Key_Down);
+        m_app->pressKey(Qt::Key_Return);
+        QVERIFY(m_app->waitForScreen(u"seriesDetailsScreen"_s));
+        QTRY_VERIFY(!itemsNamed(m_app->currentScreen(), u"seasonHeader"_s).isEmpty());
+        save(u"favourite_series"_s);
+        m_app->pressKey(Qt::Key_Escape);
+        QVERIFY(m_app->waitForScreen(u"favouritesScreen"_s));
         m_app->pressKey(Qt::Key_Escape);
     }
 

@@ -102,8 +102,12 @@ QImage still(const QString& title, const QString& caption, qint64 seed) {
 
 } // namespace
 
-QByteArray ArtworkPainter::png(ArtworkKind kind, const QString& title, const QString& caption,
-                               qint64 seed) {
+QByteArray ArtworkPainter::mediaType(ArtworkKind kind) {
+    return kind == ArtworkKind::logo ? "image/png" : "image/jpeg";
+}
+
+QByteArray ArtworkPainter::encoded(ArtworkKind kind, const QString& title, const QString& caption,
+                                   qint64 seed) {
     QImage image;
     switch (kind) {
     case ArtworkKind::logo:
@@ -120,7 +124,11 @@ QByteArray ArtworkPainter::png(ArtworkKind kind, const QString& title, const QSt
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // A JPEG takes about 2 ms to make here, a PNG of the same picture about 12.
+    if (kind == ArtworkKind::logo)
+        image.save(&buffer, "PNG");
+    else
+        image.save(&buffer, "JPEG", 85);
     return bytes;
 }
 

@@ -16,7 +16,12 @@ constexpr std::array<std::pair<ArtworkKind, QByteArrayView>, 4> kindNames{{
 }};
 
 constexpr QByteArrayView prefix = "/images/";
-constexpr QByteArrayView suffix = ".png";
+
+/// Logos are PNG (they have transparent corners); the other pictures are JPEG, which the server
+/// makes several times faster, so that a grid scrolled fast gets its posters in time.
+QByteArrayView suffixOf(ArtworkKind kind) {
+    return kind == ArtworkKind::logo ? QByteArrayView(".png") : QByteArrayView(".jpg");
+}
 
 } // namespace
 
@@ -26,14 +31,14 @@ QString artworkPath(ArtworkRef ref) {
         if (k == ref.kind)
             kind = name;
     return QString::fromLatin1(prefix) + QString::fromLatin1(kind) + u'/' +
-           QString::number(ref.id) + QString::fromLatin1(suffix);
+           QString::number(ref.id) + QString::fromLatin1(suffixOf(ref.kind));
 }
 
 std::optional<ArtworkRef> parseArtworkPath(QByteArrayView path) {
-    if (!path.startsWith(prefix) || !path.endsWith(suffix))
+    const qsizetype dot = path.lastIndexOf('.');
+    if (!path.startsWith(prefix) || dot < prefix.size())
         return std::nullopt;
-    const QByteArrayView rest =
-        path.sliced(prefix.size(), path.size() - prefix.size() - suffix.size());
+    const QByteArrayView rest = path.sliced(prefix.size(), dot - prefix.size());
     const qsizetype slash = rest.indexOf('/');
     if (slash < 0)
         return std::nullopt;
@@ -45,7 +50,7 @@ std::optional<ArtworkRef> parseArtworkPath(QByteArrayView path) {
         if (c < '0' || c > '9')
             return std::nullopt;
     for (const auto& [k, name] : kindNames)
-        if (kind == name)
+        if (kind == name && path.sliced(dot) == suffixOf(k))
             return ArtworkRef{k, digits.toLongLong()};
     return std::nullopt;
 }

@@ -14,7 +14,8 @@ struct ArtworkRef {
     qint64 id = 0;
 };
 
-/// The path a picture is served under: "/images/<kind>/<id>.png".
+/// The path a picture is served under: "/images/logo/<id>.png" for a logo,
+/// "/images/<kind>/<id>.jpg" for the others.
 QString artworkPath(ArtworkRef ref);
 /// Reads a path made by artworkPath; none for any other path.
 std::optional<ArtworkRef> parseArtworkPath(QByteArrayView path);

@@ -22,6 +22,8 @@ struct DemoOptions {
     bool closeAfterReply = false;
     /// A live category of channels whose streams fail in the usual ways.
     bool failingChannels = false;
+    /// Prints "picture <path>" to standard error for every picture asked for.
+    bool logPictures = false;
     /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in
     /// answer are written in it, as real panels write theirs.
     QTimeZone zone = QTimeZone::systemTimeZone();

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 using kevora::test::HttpRequest;
@@ -84,9 +85,12 @@ HttpResponse DemoServer::handle(const HttpRequest& request) {
         response = HttpResponse::withStatus(405);
     else if (request.path == "/player_api.php")
         response = playerApi(request);
-    else if (const std::optional<ArtworkRef> ref = parseArtworkPath(request.path))
+    else if (const std::optional<ArtworkRef> ref = parseArtworkPath(request.path)) {
+        // A picture's path carries no credentials.
+        if (m_options.logPictures)
+            std::fprintf(stderr, "picture %s\n", request.path.constData());
         response = artwork(*ref);
-    else if (const std::optional<StreamPath> path = parseStreamPath(request.path))
+    } else if (const std::optional<StreamPath> path = parseStreamPath(request.path))
         response = stream(request, *path);
     else
         response = error(404, false);
@@ -162,7 +166,8 @@ const QByteArray& DemoServer::cachedList(DemoSection section,
 HttpResponse DemoServer::artwork(ArtworkRef ref) {
     const QString key = artworkPath(ref);
     if (const QByteArray* cached = m_pictures.object(key)) {
-        HttpResponse response = HttpResponse::withBody(*cached, "image/png");
+        HttpResponse response =
+            HttpResponse::withBody(*cached, ArtworkPainter::mediaType(ref.kind));
         response.headers.append(test::HttpHeader("Cache-Control", "max-age=86400"));
         return response;
     }
@@ -197,10 +202,10 @@ HttpResponse DemoServer::artwork(ArtworkRef ref) {
     }
     if (title.isEmpty())
         return error(404, false);
-    auto* png = new QByteArray(ArtworkPainter::png(ref.kind, title, caption, ref.id));
-    HttpResponse response = HttpResponse::withBody(*png, "image/png");
+    auto* picture = new QByteArray(ArtworkPainter::encoded(ref.kind, title, caption, ref.id));
+    HttpResponse response = HttpResponse::withBody(*picture, ArtworkPainter::mediaType(ref.kind));
     response.headers.append(test::HttpHeader("Cache-Control", "max-age=86400"));
-    m_pictures.insert(key, png, int(png->size()));
+    m_pictures.insert(key, picture, int(picture->size()));
     return response;
 }
 

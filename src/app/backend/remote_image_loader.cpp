@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,28 @@ QSize coveringSize(QSize picture, QSize requested) {
     return QSize(side(picture.width()), side(picture.height()));
 }
 
+/// The middle of the picture in the shape of `shape`, as large as the picture allows, with its
+/// corners rounded (anti-aliased) and transparent outside them.
+QImage roundedCrop(const QImage& picture, QSize shape, double cornerFraction) {
+    const QSize cropped = shape.scaled(picture.size(), Qt::KeepAspectRatio);
+    if (cropped.isEmpty())
+        return picture;
+    const QRect middle(
+        QPoint((picture.width() - cropped.width()) / 2, (picture.height() - cropped.height()) / 2),
+        cropped);
+    QImage rounded(cropped, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(picture.copy(middle)));
+    const double radius = cornerFraction * cropped.width();
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(cropped)), radius, radius);
+    painter.end();
+    return rounded;
+}
+
 } // namespace
 
 RemoteImageLoader::RemoteImageLoader(QObject* parent)
@@ -54,19 +77,23 @@ RemoteImageLoader::~RemoteImageLoader() {
     }
     for (const auto& job : m_waiting)
         job->finish({});
+    for (const auto& job : m_arrived)
+        job->finish({});
 }
 
 void RemoteImageLoader::enqueue(std::shared_ptr<RemoteImageJob> job) {
-    m_waiting.push_back(std::move(job));
+    m_arrived.push_back(std::move(job));
     schedulePump();
 }
 
 void RemoteImageLoader::cancel(const std::shared_ptr<RemoteImageJob>& job) {
-    const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), job);
-    if (waiting != m_waiting.end()) {
-        m_waiting.erase(waiting);
-        job->finish({});
-        return;
+    for (auto* queue : {&m_arrived, &m_waiting}) {
+        const auto waiting = std::find(queue->begin(), queue->end(), job);
+        if (waiting != queue->end()) {
+            queue->erase(waiting);
+            job->finish({});
+            return;
+        }
     }
     for (const auto& [reply, download] : m_inFlight) {
         if (download.job == job) {
@@ -80,11 +107,15 @@ void RemoteImageLoader::schedulePump() {
     if (m_pumpScheduled)
         return;
     m_pumpScheduled = true;
-    QMetaObject::invokeMethod(this, &RemoteImageLoader::pump, Qt::QueuedConnection);
+    if (!m_handle->pumpAfterImageThread())
+        QMetaObject::invokeMethod(this, &RemoteImageLoader::pump, Qt::QueuedConnection);
 }
 
 void RemoteImageLoader::pump() {
     m_pumpScheduled = false;
+    m_waiting.insert(m_waiting.begin(), std::make_move_iterator(m_arrived.begin()),
+                     std::make_move_iterator(m_arrived.end()));
+    m_arrived.clear();
     while (!m_waiting.empty() && int(m_inFlight.size()) < maxInFlight) {
         std::shared_ptr<RemoteImageJob> job = std::move(m_waiting.front());
         m_waiting.pop_front();
@@ -137,13 +168,16 @@ void RemoteImageLoader::finished(QNetworkReply* reply) {
         job->finish({});
     } else {
         QThreadPool::globalInstance()->start([job, bytes = reply->readAll()] {
-            job->finish(job->isCancelled() ? QImage() : decode(bytes, job->requestedSize()));
+            job->finish(job->isCancelled()
+                            ? QImage()
+                            : decode(bytes, job->requestedSize(), job->cornerFraction()));
         });
     }
     schedulePump();
 }
 
-QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize) {
+QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize,
+                                 double cornerFraction) {
     if (!isWholeImage(bytes))
         return {};
     QBuffer buffer;
@@ -158,7 +192,11 @@ QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize) {
     const QSize scaled = coveringSize(picture, requestedSize);
     if (scaled != picture)
         reader.setScaledSize(scaled);
-    return reader.read();
+    const QImage image = reader.read();
+    if (image.isNull() || !(cornerFraction > 0) || requestedSize.width() <= 0 ||
+        requestedSize.height() <= 0)
+        return image;
+    return roundedCrop(image, requestedSize, cornerFraction);
 }
 
 } // namespace kevora

@@ -18,9 +18,13 @@ class RemoteImageLoaderHandle;
 
 /// Fetches the images the provider asks for, on the engine's thread, through the engine's
 /// network access manager (and so its disk cache), a few at a time; decodes them off that thread
-/// at the size shown. Jobs wait in one queue in the order asked; a job cancelled while it waits
-/// is dropped without a request, one cancelled in flight is aborted. pump() is the one place that
-/// picks the next job, should some jobs ever need to go first.
+/// at the size shown. A job cancelled while it waits is dropped without a request, one cancelled
+/// in flight is aborted. pump() picks the next job: the newest batch first (the images asked for
+/// since it last ran, in the order asked), then those that waited longer. While a grid scrolls,
+/// the tiles that just came into view are served before older ones, which are the likeliest to
+/// have left already. Before it picks, everything the engine's image thread was already told to
+/// do (the cancellations of a burst of tiles leaving, the requests of those coming) has reached
+/// the loader, so that a freed slot never goes to an image whose cancellation is on its way.
 class RemoteImageLoader : public QObject {
 public:
     /// At most this many downloads at once: the connections one host gets.
@@ -46,8 +50,10 @@ public:
     void cancel(const std::shared_ptr<RemoteImageJob>& job);
 
     /// Decodes an image, scaled down (never up) to cover `requestedSize` with its own aspect
-    /// ratio; a null image when the bytes are no image or too large.
-    static QImage decode(const QByteArray& bytes, QSize requestedSize);
+    /// ratio; a null image when the bytes are no image or too large. With a `cornerFraction`
+    /// above 0 and both requested dimensions given, the picture is then cropped (centred) to the
+    /// requested shape and its corners rounded with that radius over its width.
+    static QImage decode(const QByteArray& bytes, QSize requestedSize, double cornerFraction = 0);
 
 private:
     struct Download {
@@ -55,9 +61,11 @@ private:
         bool fromCache = false;
     };
 
-    /// Starts the next jobs once the events already queued (cancellations, more requests) are
-    /// in: a slot that frees up then goes to an image still wanted.
+    /// Starts the next jobs once the events already queued here and on the engine's image thread
+    /// (cancellations, more requests) are in: a slot that frees up then goes to an image still
+    /// wanted.
     void schedulePump();
+    friend class RemoteImageLoaderHandle;
     void pump();
     /// From the disk cache when it holds the image, however old; from the server otherwise.
     void start(std::shared_ptr<RemoteImageJob> job, bool mayUseCache = true);
@@ -65,6 +73,9 @@ private:
 
     QPointer<QNetworkAccessManager> m_network;
     std::shared_ptr<RemoteImageLoaderHandle> m_handle;
+    /// Asked for since pump() last ran, in the order asked.
+    std::deque<std::shared_ptr<RemoteImageJob>> m_arrived;
+    /// In the order they will be started.
     std::deque<std::shared_ptr<RemoteImageJob>> m_waiting;
     std::unordered_map<QNetworkReply*, Download> m_inFlight;
     bool m_pumpScheduled = false;

@@ -4,6 +4,7 @@
 #include "backend/remote_images.h"
 
 #include <QMutexLocker>
+#include <QThread>
 
 namespace kevora {
 
@@ -48,6 +49,47 @@ void RemoteImageLoaderHandle::postCancel(std::shared_ptr<RemoteImageJob> job) {
         Qt::QueuedConnection);
 }
 
+void RemoteImageLoaderHandle::noteImageThread() {
+    QMutexLocker lock(&m_mutex);
+    QThread* thread = QThread::currentThread();
+    if (m_imageThreadSide != nullptr && m_imageThreadSide->thread() == thread)
+        return;
+    auto* side = new QObject;
+    m_imageThreadSide = side;
+    QObject::connect(
+        thread, &QThread::finished, side,
+        [weak = weak_from_this(), side] {
+            if (const auto self = weak.lock()) {
+                QMutexLocker lock(&self->m_mutex);
+                if (self->m_imageThreadSide == side)
+                    self->m_imageThreadSide = nullptr;
+            }
+            delete side;
+            // A pump that waited on this thread would otherwise never come.
+            if (const auto self = weak.lock())
+                self->postPump();
+        },
+        Qt::DirectConnection);
+}
+
+bool RemoteImageLoaderHandle::pumpAfterImageThread() {
+    QMutexLocker lock(&m_mutex);
+    if (m_imageThreadSide == nullptr)
+        return false;
+    // Queued behind the engine's own work on that thread, which it was handed before this.
+    QMetaObject::invokeMethod(
+        m_imageThreadSide, [self = shared_from_this()] { self->postPump(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void RemoteImageLoaderHandle::postPump() {
+    QMutexLocker lock(&m_mutex);
+    if (m_loader == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        m_loader, [loader = m_loader] { loader->pump(); }, Qt::QueuedConnection);
+}
+
 void RemoteImageLoaderHandle::detach() {
     QMutexLocker lock(&m_mutex);
     m_loader = nullptr;
@@ -58,9 +100,12 @@ QQuickImageResponse* RemoteImageProvider::requestImageResponse(const QString& id
     auto* response = new RemoteImageResponse;
     // A refused address still goes through the loader, so that it finishes like any failure:
     // later, on another thread, with nothing read.
-    response->m_job = std::make_shared<RemoteImageJob>(
-        RemoteImages::remoteUrlOf(id).value_or(QUrl()), requestedSize, response);
+    const std::optional<RemoteImages::Request> request = RemoteImages::requestOf(id);
+    response->m_job =
+        std::make_shared<RemoteImageJob>(request ? request->url : QUrl(), requestedSize, response,
+                                         request ? request->cornerFraction : 0);
     response->m_loader = m_loader;
+    m_loader->noteImageThread();
     m_loader->post(response->m_job);
     return response;
 }

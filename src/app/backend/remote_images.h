@@ -22,10 +22,23 @@ public:
 
     using QObject::QObject;
 
+    /// What an id of the image provider asks for.
+    struct Request {
+        QUrl url;
+        /// When above 0: crop the picture to the shape of the size asked for (centred) and round
+        /// its corners with this radius over its width; transparent outside them.
+        double cornerFraction = 0;
+    };
+
     /// The address an Image loads for a server's image address: the image provider's address of
     /// it, or an empty URL (nothing to load: show the fallback) for anything but http and https.
     Q_INVOKABLE static QUrl address(const QString& url);
+    /// The same, for the picture cropped to the size it is decoded at and with its corners rounded
+    /// (radius over width: `cornerFraction`), so that the scene draws it as it is, without a mask.
+    Q_INVOKABLE static QUrl roundedAddress(const QString& url, double cornerFraction);
 
+    /// What the image provider's id asks for; none for anything but an http or https address.
+    static std::optional<Request> requestOf(const QString& providerId);
     /// The http or https address that the image provider's id stands for; none for anything else.
     static std::optional<QUrl> remoteUrlOf(const QString& providerId);
     /// Whether an address may be fetched: absolute, http or https, with a host.

@@ -21,9 +21,9 @@ QtObject {
         categories: Qt.resolvedUrl("screens/CategoriesScreen.qml"),
         liveChannels: Qt.resolvedUrl("screens/LiveTvScreen.qml"),
         guide: Qt.resolvedUrl("screens/EpgScreen.qml"),
-        movies: "",
-        series: "",
-        seriesDetails: "",
+        movies: Qt.resolvedUrl("screens/MoviesScreen.qml"),
+        series: Qt.resolvedUrl("screens/SeriesScreen.qml"),
+        seriesDetails: Qt.resolvedUrl("screens/SeriesDetailsScreen.qml"),
         favourites: Qt.resolvedUrl("screens/FavoritesScreen.qml"),
         recent: Qt.resolvedUrl("screens/RecentScreen.qml"),
         player: Qt.resolvedUrl("screens/PlayerScreen.qml")

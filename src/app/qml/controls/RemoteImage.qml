@@ -17,10 +17,21 @@ Item {
     property real fallbackSize: 24
     property color fallbackColor: KevoraTheme.primary
     property alias fillMode: picture.fillMode
-    // Rounded corners (drawn on the hardware scene graph only).
+    // Rounded corners (a mask drawn on the hardware scene graph only, unless they come with the
+    // decode).
     property real radius: 0
+    // The size to decode at: the size shown unless set (a dimension of 0 follows the other, so
+    // the picture keeps its own aspect ratio).
+    property size decodeSize: Qt.size(Math.ceil(width), Math.ceil(height))
 
-    readonly property url address: RemoteImages.address(url)
+    // A picture cropped to its box (a fixed decode size, cropped to fill) gets its rounded
+    // corners with the decode, so the scene draws it as it is; any other is masked as it is drawn.
+    readonly property bool roundedInDecode: radius > 0 && width > 0
+                                            && fillMode === Image.PreserveAspectCrop
+                                            && decodeSize.width > 0 && decodeSize.height > 0
+    readonly property url address: roundedInDecode
+                                   ? RemoteImages.roundedAddress(url, radius / width)
+                                   : RemoteImages.address(url)
     readonly property bool loaded: picture.status === Image.Ready && picture.implicitWidth > 0
     readonly property bool failed: address.toString().length === 0
                                    || picture.status === Image.Error
@@ -35,14 +46,14 @@ Item {
         anchors.fill: parent
         // Asked for only once the size it is shown at is known, and decoded at that size.
         source: control.width > 0 || control.height > 0 ? control.address : ""
-        sourceSize: Qt.size(Math.ceil(control.width), Math.ceil(control.height))
+        sourceSize: control.decodeSize
         asynchronous: true
         fillMode: Image.PreserveAspectFit
         smooth: true
         visible: control.loaded
-        // The mask is made once there is a picture: a list that shows many at once does not pay
-        // for it while they load.
-        layer.enabled: control.radius > 0 && control.loaded
+        // The mask is made once there is a picture (a list that shows many at once does not pay
+        // for it while they load), and only when the corners did not come with the decode.
+        layer.enabled: control.radius > 0 && control.loaded && !control.roundedInDecode
                        && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: Effects.OpacityMask {
             maskSource: Rectangle {

@@ -1,0 +1,306 @@
+// A new user's way through the movies and series against the demo server (started here as its
+// own process), on the X display with the real player: from the sign-in screen to a playing movie
+// and a playing episode, once by mouse and once by keyboard; and browsing a catalogue of 100,000
+// movies to its last row and searching it. Writes the screenshots walkthrough_movie_playing.png,
+// walkthrough_episode_playing.png, walkthrough_100k_top.png and walkthrough_100k_end.png.
+#include "app_window.h"
+#include "media/mpv_core.h"
+#include "media/player.h"
+#include "media/video_controller.h"
+#include "player_window.h"
+#include "view_settling.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::test {
+namespace {
+
+const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
+
+/// The demo server as a process of its own; gives the address and account it prints.
+class DemoServer {
+public:
+    explicit DemoServer(int items) {
+        m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
+        m_process.setArguments({u"--items"_s, QString::number(items), u"--cache"_s,
+                                QStringLiteral(KEVORA_DEMO_STREAMS)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        // The first line comes once the test streams are made (the first time, by ffmpeg).
+        if (!m_process.waitForStarted(5000) ||
+            !QTest::qWaitFor([this] { return m_process.canReadLine(); }, 120000))
+            return;
+        static const QRegularExpression form(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s);
+        const auto match = form.match(QString::fromUtf8(m_process.readLine()).trimmed());
+        if (match.hasMatch()) {
+            origin = match.captured(1);
+            username = match.captured(2);
+            password = match.captured(3);
+        }
+    }
+    ~DemoServer() {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+
+    QString origin;
+    QString username;
+    QString password;
+
+private:
+    QProcess m_process;
+};
+
+/// Every item drawn under `item`, by the visual tree.
+void collect(QQuickItem* item, QList<QQuickItem*>& into) {
+    for (QQuickItem* child : item->childItems()) {
+        into.append(child);
+        collect(child, into);
+    }
+}
+
+QQuickItem* visibleNamed(QQuickItem* root, const QString& objectName,
+                         const std::function<bool(QQuickItem*)>& also = {}) {
+    QList<QQuickItem*> items;
+    collect(root, items);
+    for (QQuickItem* item : items)
+        if (item->objectName() == objectName && item->isVisible() && (!also || also(item)))
+            return item;
+    return nullptr;
+}
+
+class DemoWalkthroughTest : public QObject {
+    Q_OBJECT
+
+    void signIn(AppWindow& app, const DemoServer& server) {
+        QVERIFY(!server.origin.isEmpty());
+        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        app.type(app.find(u"serverField"_s), server.origin);
+        app.type(app.find(u"usernameField"_s), server.username);
+        app.type(app.find(u"passwordField"_s), server.password);
+        app.click(app.find(u"signInButton"_s));
+        QVERIFY(app.waitForScreen(u"homeScreen"_s, 20000));
+    }
+
+    /// Tabs through home until the tile has the keys, then Enter.
+    void chooseTileByKeyboard(AppWindow& app, const QString& tile) {
+        QQuickItem* target = app.find(tile);
+        for (int i = 0; i < 12 && !target->hasActiveFocus(); ++i)
+            app.pressKey(Qt::Key_Tab);
+        QVERIFY(target->hasActiveFocus());
+        app.pressKey(Qt::Key_Return);
+    }
+
+    /// The player is on top and draws the stream.
+    void waitForPlayback(AppWindow& app, const QString& title) {
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QQuickItem* screen = app.currentScreen();
+        QCOMPARE(screen->property("title").toString(), title);
+        QQuickItem* view = screen->findChild<QQuickItem*>(u"videoView"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("framesRendered").toInt() > 0, startTimeout);
+        auto* controller = view->property("controller").value<VideoController*>();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->player()->isPlaying(), startTimeout);
+    }
+
+    void save(AppWindow& app, const QString& name) {
+        QTest::qWait(400);
+        QVERIFY(QDir().mkpath(kScreenshots));
+        QVERIFY(app.view().grabWindow().save(kScreenshots + u'/' + name));
+    }
+
+    void back(AppWindow& app) {
+        QQuickItem* bar = app.currentScreen();
+        QQuickItem* button = visibleNamed(bar, u"backButton"_s);
+        QVERIFY(button != nullptr);
+        app.click(button);
+    }
+
+    /// A row of the categories screen by its label.
+    static QQuickItem* categoryRow(AppWindow& app, const QString& label) {
+        QQuickItem* text = visibleNamed(app.currentScreen(), u"rowLabel"_s, [&](QQuickItem* item) {
+            return item->property("text").toString() == label;
+        });
+        return text ? text->parentItem()->parentItem() : nullptr;
+    }
+
+    static bool settledOnFirst(AppWindow& app, const QString& view) {
+        return settledOnFirstItem(app.view(), app.currentScreen()->findChild<QQuickItem*>(view));
+    }
+
+    static QQuickItem* firstTile(AppWindow& app) {
+        QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
+        return grid ? visibleNamed(
+                          grid, u"posterTile"_s,
+                          [](QQuickItem* tile) { return tile->property("index").toInt() == 0; })
+                    : nullptr;
+    }
+
+    std::optional<DemoServer> m_server;
+
+private Q_SLOTS:
+    void initTestCase() {
+        prepareAppEnvironment();
+        prepareMediaLibrary();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        m_server.emplace(40);
+        QVERIFY2(!m_server->origin.isEmpty(), "the demo server did not start");
+    }
+
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000); }
+
+    void aMovieAndAnEpisodeByMouse() {
+        AppWindow app;
+        signIn(app, *m_server);
+        // Home, MOVIES, ALL, the first poster, Play.
+        app.click(app.find(u"moviesTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        app.click(categoryRow(app, u"ALL"_s));
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        QTRY_VERIFY(firstTile(app) != nullptr);
+        const QString movie = firstTile(app)->property("name").toString();
+        app.click(firstTile(app));
+        QTRY_VERIFY(app.find(u"playButton"_s) != nullptr && app.find(u"playButton"_s)->isVisible());
+        QTest::qWait(400);
+        app.click(app.find(u"playButton"_s));
+        waitForPlayback(app, movie);
+        save(app, u"walkthrough_movie_playing.png"_s);
+
+        // Back to home, then SERIES, ALL, the first series, its first episode.
+        back(app);
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        back(app);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        back(app);
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        app.click(app.find(u"seriesTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        app.click(categoryRow(app, u"ALL"_s));
+        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        QTRY_VERIFY(firstTile(app) != nullptr);
+        app.click(firstTile(app));
+        QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
+        QQuickItem* episode = nullptr;
+        QTRY_VERIFY((episode = visibleNamed(app.currentScreen(), u"episodeTitle"_s)) != nullptr);
+        const QString title = episode->property("text").toString();
+        app.click(episode);
+        waitForPlayback(app, title);
+        save(app, u"walkthrough_episode_playing.png"_s);
+    }
+
+    void aMovieAndAnEpisodeByKeyboard() {
+        AppWindow app;
+        signIn(app, *m_server);
+        chooseTileByKeyboard(app, u"moviesTile"_s);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        // "ALL" is the first entry and current.
+        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
+        app.pressKey(Qt::Key_Return);
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        QTRY_VERIFY(firstTile(app) != nullptr);
+        // The second poster: Right, then Enter opens its sheet and Enter plays.
+        QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
+        QTRY_VERIFY(grid->hasActiveFocus());
+        QVERIFY(settledOnFirstItem(app.view(), grid));
+        app.pressKey(Qt::Key_Right);
+        QCOMPARE(grid->property("currentIndex").toInt(), 1);
+        app.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(app.find(u"playButton"_s) != nullptr &&
+                    app.find(u"playButton"_s)->hasActiveFocus());
+        const QString movie = app.find(u"sheetName"_s)->property("text").toString();
+        app.pressKey(Qt::Key_Return);
+        waitForPlayback(app, movie);
+
+        back(app);
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        // Escape goes back, screen by screen.
+        app.pressKey(Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        app.pressKey(Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+
+        chooseTileByKeyboard(app, u"seriesTile"_s);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
+        app.pressKey(Qt::Key_Return);
+        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        QTRY_VERIFY(firstTile(app) != nullptr);
+        QVERIFY(settledOnFirst(app, u"posterGridView"_s));
+        app.pressKey(Qt::Key_Return);
+        QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
+        QQuickItem* list = app.currentScreen()->findChild<QQuickItem*>(u"episodeList"_s);
+        QTRY_VERIFY(list->property("count").toInt() > 1);
+        QVERIFY(settledOnFirst(app, u"episodeList"_s));
+        app.pressKey(Qt::Key_Down);
+        QQuickItem* current = list->property("currentItem").value<QQuickItem*>();
+        const QString title = current->property("title").toString();
+        app.pressKey(Qt::Key_Return);
+        waitForPlayback(app, title);
+    }
+
+    void browsingAHundredThousandMovies() {
+        DemoServer big(100000);
+        QVERIFY2(!big.origin.isEmpty(), "the demo server did not start");
+        AppWindow app;
+        signIn(app, big);
+        app.click(app.find(u"moviesTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        app.click(categoryRow(app, u"ALL"_s));
+        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 100000, 30000);
+        const auto allPostersIn = [&] {
+            QList<QQuickItem*> tiles;
+            collect(grid, tiles);
+            int shown = 0;
+            for (QQuickItem* tile : tiles) {
+                if (tile->objectName() != u"posterTile" || !tile->isVisible() ||
+                    !tile->property("inView").toBool())
+                    continue;
+                if (!tile->findChild<QQuickItem*>(u"poster"_s)->property("loaded").toBool())
+                    return false;
+                ++shown;
+            }
+            return shown > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
+        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        save(app, u"walkthrough_100k_top.png"_s);
+
+        // To the last row: its tiles and posters come, and End's last tile is the last movie.
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        QTRY_VERIFY(visibleNamed(grid, u"posterTile"_s, [](QQuickItem* tile) {
+                        return tile->property("index").toInt() == 99999;
+                    }) != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
+        save(app, u"walkthrough_100k_end.png"_s);
+
+        // A search over the whole catalogue, then the list again.
+        QQuickItem* search = app.currentScreen()->findChild<QQuickItem*>(u"searchInput"_s);
+        app.type(search, u"nächte"_s);
+        QTRY_VERIFY(grid->property("count").toInt() > 0);
+        QVERIFY(grid->property("count").toInt() < 100000);
+        QList<QQuickItem*> tiles;
+        collect(grid, tiles);
+        for (QQuickItem* tile : tiles)
+            if (tile->objectName() == u"posterTile" && tile->isVisible())
+                QVERIFY(tile->property("name").toString().contains(u"Nächte"_s));
+    }
+};
+
+} // namespace
+} // namespace kevora::test
+
+QTEST_MAIN(kevora::test::DemoWalkthroughTest)
+#include "demo_walkthrough_test.moc"

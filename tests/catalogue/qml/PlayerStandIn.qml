@@ -1,0 +1,10 @@
+import QtQuick
+
+// Stands in for the player screen and keeps what it was given.
+Rectangle {
+    objectName: "playerStandIn"
+    color: "black"
+
+    property string title
+    property string url
+}
