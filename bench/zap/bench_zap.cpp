@@ -249,6 +249,7 @@ std::optional<std::pair<double, double>> measureSteps(AppWindow& app, const QStr
         std::printf("step run %2d: Page Down to the next channel's first frame %7.1f ms   "
                     "first open of that stream %7.1f ms\n",
                     run + 1, *step, *open);
+        std::fflush(stdout);
     }
     return std::pair(median(stepped), median(opened));
 }
