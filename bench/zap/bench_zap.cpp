@@ -4,9 +4,18 @@
 // measured alternately in the same run. Each player screen makes a new player; the first one of
 // the run also loads libmpv and starts the first core, later ones take the core the last screen
 // left at rest.
+//
+// Channel steps: a player screen opened from a list of two channels steps to the next one (Page
+// Down, as a viewer zaps), from the key press to the next channel's first frame drawn, beside the
+// first open of the same stream in a fresh player screen, measured alternately in the same run.
+//
 // Needs an X display with OpenGL (run it under xvfb-run; a window manager may run there or not)
 // and the mpv program.
 #include "app_shell/app_window.h"
+#include "backend/account_value.h"
+#include "backend/channel_zap.h"
+#include "core/catalogue_decoder.h"
+#include "core/json_body.h"
 #include "media/mpv_core.h"
 #include "media/video_surface.h"
 #include "player_window.h"
@@ -24,6 +33,7 @@
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -165,6 +175,95 @@ std::optional<double> zapMpv(const QString& audioOutput, const QString& url) {
     return mpv.zap(url);
 }
 
+/// Channel steps: two channels of one list, both playing the same file from their own address.
+class ChannelSteps {
+public:
+    /// Serves the channels from `streams` (on the thread that serves them).
+    static void serve(TestStreams& streams) {
+        const QByteArray picture = streams.bytes(u"/pattern.ts"_s);
+        for (const QByteArray id : {"1", "2"})
+            streams.server().route("/viewer/pw/" + id,
+                                   kevora::test::HttpResponse::withBody(picture, "video/mp2t"));
+    }
+
+    explicit ChannelSteps(const QString& origin)
+        : m_account(kevora::XtreamAccount(origin, u"viewer"_s, u"pw"_s)) {
+        const QByteArray answer =
+            R"([{"name":"First","stream_type":"live","stream_id":1,"category_id":"7"},)"
+            R"({"name":"Second","stream_type":"live","stream_id":2,"category_id":"7"}])";
+        m_list = std::make_shared<const kevora::StreamItems>(
+            kevora::decodeStreamItems(kevora::JsonBody::fromUtf8(answer), "live"));
+        m_first = origin + u"/viewer/pw/1"_s;
+        m_second = origin + u"/viewer/pw/2"_s;
+    }
+
+    /// The address of the channel a step lands on, for opening it afresh.
+    const QString& secondUrl() const { return m_second; }
+
+    /// Opens the first channel, lets it play a moment, presses Page Down and times it to the
+    /// second channel's first frame; then back, and waits until that player is gone.
+    std::optional<double> step(AppWindow& app) {
+        kevora::ChannelZap zap;
+        zap.start(m_account, m_list, {0, 1}, 0, m_first);
+        QQuickItem* screen = app.openRoute(
+            u"player"_s,
+            {{u"title"_s, u"First"_s}, {u"url"_s, m_first}, {u"zap"_s, QVariant::fromValue(&zap)}});
+        auto* surface = screen ? screen->findChild<kevora::VideoSurface*>() : nullptr;
+        if (!surface || !waitFor(surface, &kevora::VideoSurface::framesRenderedChanged,
+                                 [surface] { return surface->framesRendered() > 5; }))
+            return std::nullopt;
+        // The key press, then the first frame drawn after it. A frame of the first channel
+        // still on its way when the key is pressed lands within a few milliseconds; the next
+        // channel's first frame needs a connection and a probe first, far longer than that.
+        constexpr qint64 lateOldFrameNs = 10'000'000;
+        QElapsedTimer clock;
+        qint64 firstFrameNs = -1;
+        const auto connection =
+            QObject::connect(surface, &kevora::VideoSurface::framesRenderedChanged, surface, [&] {
+                if (firstFrameNs < 0 && clock.isValid() && clock.nsecsElapsed() > lateOldFrameNs)
+                    firstFrameNs = clock.nsecsElapsed();
+            });
+        clock.start();
+        QTest::keyClick(&app.view(), Qt::Key_PageDown);
+        const bool shown = zap.row() == 1 &&
+                           waitFor(&poller(), &QTimer::timeout, [&] { return firstFrameNs >= 0; });
+        QObject::disconnect(connection);
+        QMetaObject::invokeMethod(screen, "goBack");
+        waitFor(&poller(), &QTimer::timeout, [] { return kevora::MpvCore::aliveCount() == 0; });
+        return shown ? std::optional(double(firstFrameNs) / 1e6) : std::nullopt;
+    }
+
+private:
+    kevora::AccountValue m_account;
+    kevora::StreamList m_list;
+    QString m_first;
+    QString m_second;
+};
+
+/// Runs the channel steps beside first opens of the same stream; prints every run and gives the
+/// medians (step, first open), or none when a run did not start.
+std::optional<std::pair<double, double>> measureSteps(AppWindow& app, const QString& origin,
+                                                      int runs) {
+    ChannelSteps steps(origin);
+    QList<double> stepped;
+    QList<double> opened;
+    for (int run = 0; run < runs; ++run) {
+        const auto open = zapOurs(app, steps.secondUrl());
+        const auto step = steps.step(app);
+        if (!open || !step) {
+            std::fprintf(stderr, "channel step: run %d did not start\n", run + 1);
+            return std::nullopt;
+        }
+        opened.append(*open);
+        stepped.append(*step);
+        std::printf("step run %2d: Page Down to the next channel's first frame %7.1f ms   "
+                    "first open of that stream %7.1f ms\n",
+                    run + 1, *step, *open);
+        std::fflush(stdout);
+    }
+    return std::pair(median(stepped), median(opened));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +282,12 @@ int main(int argc, char** argv) {
     serverContext.moveToThread(&serverThread);
     std::unique_ptr<TestStreams> served;
     QMetaObject::invokeMethod(
-        &serverContext, [&] { served = std::make_unique<TestStreams>(); },
+        &serverContext,
+        [&] {
+            served = std::make_unique<TestStreams>();
+            if (served->ok())
+                ChannelSteps::serve(*served);
+        },
         Qt::BlockingQueuedConnection);
     const auto stopServing = qScopeGuard([&] {
         QMetaObject::invokeMethod(
@@ -269,7 +373,14 @@ int main(int argc, char** argv) {
     const double ratio = std::max(hls / hlsMpv, ts / tsMpv);
     std::printf("medians of %d runs: hls %.1f ms (mpv %.1f ms), ts %.1f ms (mpv %.1f ms)\n", runs,
                 hls, hlsMpv, ts, tsMpv);
-    std::printf("RESULT hls_ms=%.1f hls_mpv_ms=%.1f ts_ms=%.1f ts_mpv_ms=%.1f ratio=%.2f\n", hls,
-                hlsMpv, ts, tsMpv, ratio);
+    const auto steps = measureSteps(app, served->server().origin(), runs);
+    if (!steps)
+        return 1;
+    const auto [step, firstOpen] = *steps;
+    std::printf("medians of %d runs: channel step %.1f ms, first open of the same stream %.1f ms\n",
+                runs, step, firstOpen);
+    std::printf("RESULT hls_ms=%.1f hls_mpv_ms=%.1f ts_ms=%.1f ts_mpv_ms=%.1f ratio=%.2f "
+                "step_ms=%.1f step_ratio=%.2f\n",
+                hls, hlsMpv, ts, tsMpv, ratio, step, step / firstOpen);
     return 0;
 }

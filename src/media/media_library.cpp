@@ -1,5 +1,6 @@
 #include "media/media_library.h"
 
+#include "media/playback_failure.h"
 #include "media/player.h"
 #include "media/system_volume.h"
 #include "media/video_controller.h"
@@ -48,6 +49,9 @@ void MediaLibrary::registerPlaybackTypes() {
     std::call_once(once, [] {
         qmlRegisterModule(moduleUri, majorVersion, minorVersion);
         qmlRegisterType<Player>(moduleUri, majorVersion, minorVersion, "Player");
+        qmlRegisterUncreatableMetaObject(PlaybackFailure::staticMetaObject, moduleUri, majorVersion,
+                                         minorVersion, "PlaybackFailure",
+                                         u"Only the causes of a failure"_s);
         qmlRegisterUncreatableType<VideoController>(
             moduleUri, majorVersion, minorVersion, "VideoController",
             u"A video controller is made from a player in C++"_s);
@@ -80,6 +84,8 @@ void MediaLibrary::registerVideoOutputTypes() {
         qmlRegisterType<VideoSurface>(moduleUri, majorVersion, minorVersion, "VideoSurface");
         qmlRegisterType(QUrl(u"qrc:/kevora/media/VideoView.qml"_s), moduleUri, majorVersion,
                         minorVersion, "VideoView");
+        qmlRegisterType(QUrl(u"qrc:/kevora/media/FailureMessage.qml"_s), moduleUri, majorVersion,
+                        minorVersion, "FailureMessage");
     });
 }
 

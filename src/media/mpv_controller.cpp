@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kevora {
@@ -101,6 +103,11 @@ void MpvController::observe(const char* name, Format format) {
     m_core->api().observeProperty(m_core->handle(), 0, name, mpvFormat);
 }
 
+void MpvController::listenToLog(const char* level) {
+    if (m_core)
+        m_core->api().requestLogMessages(m_core->handle(), level);
+}
+
 void MpvController::release() {
     if (!m_core)
         return;
@@ -108,6 +115,7 @@ void MpvController::release() {
     m_core->api().setWakeupCallback(m_core->handle(), nullptr, nullptr);
     // The core may serve another player later, which observes what it needs itself.
     m_core->api().unobserveProperty(m_core->handle(), 0);
+    m_core->api().requestLogMessages(m_core->handle(), "no");
     m_core.reset();
 }
 
@@ -122,10 +130,16 @@ void MpvController::drainEvents() {
     m_drainPosted = false;
     // A receiver may release this controller, or delete it, from inside a signal.
     const QPointer<MpvController> alive(this);
+    // mpv hands out waiting events before waiting log messages, though a file's messages are
+    // written before its end: the end of a file that ran out or failed is told once the messages
+    // waiting with it have been.
+    std::optional<std::pair<EndReason, int>> ended;
     while (alive && m_core) {
         const mpv_event* event = m_core->api().waitEvent(m_core->handle(), 0);
         switch (event->event_id) {
         case MPV_EVENT_NONE:
+            if (ended)
+                emit fileEnded(ended->first, ended->second);
             return;
         case MPV_EVENT_PROPERTY_CHANGE:
             handlePropertyChange(event->data);
@@ -133,14 +147,22 @@ void MpvController::drainEvents() {
         case MPV_EVENT_FILE_LOADED:
             emit fileLoaded();
             break;
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto* message = static_cast<const mpv_event_log_message*>(event->data);
+            emit messageLogged(QByteArray(message->prefix), QByteArray(message->text));
+            break;
+        }
         case MPV_EVENT_PLAYBACK_RESTART:
             emit playbackRestarted();
             break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
-            emit fileEnded(end->reason == MPV_END_FILE_REASON_ERROR ? EndReason::Failed
-                           : end->reason == MPV_END_FILE_REASON_EOF ? EndReason::Eof
-                                                                    : EndReason::Stopped);
+            if (end->reason == MPV_END_FILE_REASON_ERROR)
+                ended.emplace(EndReason::Failed, end->error);
+            else if (end->reason == MPV_END_FILE_REASON_EOF)
+                ended.emplace(EndReason::Eof, 0);
+            else
+                emit fileEnded(EndReason::Stopped, 0);
             break;
         }
         default:

@@ -39,6 +39,9 @@ QList<MpvOption> defaultOptions() {
         {"hwdec", "no"},
         {"gpu-hwdec-interop", "no"},
         {"volume-max", "100"},
+        // ffmpeg says nothing of a 401 unless it expects to authenticate; it then reports it
+        // like any other refusal. No credentials are sent: the URLs carry none in that form.
+        {"stream-lavf-o", "auth_type=basic"},
     };
     const QList<QByteArray> audioOutputs = AudioOutputChoice::platformOutputs();
     if (!audioOutputs.isEmpty()) {
@@ -64,6 +67,12 @@ Player::Player(QObject* parent)
     connect(m_controller, &MpvController::propertyChanged, this, &Player::onPropertyChanged);
     connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
     connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
+    connect(
+        m_controller, &MpvController::messageLogged, this,
+        [this](const QByteArray& prefix, const QByteArray& text) { m_clues.note(prefix, text); });
+    m_controller->listenToLog("warn");
+    m_reopenTimer.setSingleShot(true);
+    connect(&m_reopenTimer, &QTimer::timeout, this, &Player::reopen);
     using Format = MpvController::Format;
     m_controller->observe(mpv::property::timePos, Format::Double);
     m_controller->observe(mpv::property::duration, Format::Double);
@@ -101,9 +110,12 @@ void Player::open(const MediaItem& media, bool play) {
     if (m_disposed || !m_controller)
         return;
     m_media = media;
+    m_reopenTimer.stop();
+    m_reopen.reset();
     updateState([&] {
         m_opening = true;
         m_loaded = m_ended = m_failed = false;
+        m_failure = PlaybackFailure::Cause::None;
     });
     setPosition(0);
     setDuration(0);
@@ -120,6 +132,8 @@ void Player::openAt(const MediaItem& media, double startSeconds) {
 }
 
 void Player::issueLoad(const Load& load) {
+    // What mpv says from here on is about this file.
+    m_clues.clear();
     m_triedAudioOutputs = AudioOutputChoice::forProcess().next();
     if (!m_triedAudioOutputs.isEmpty())
         m_controller->setProperty(mpv::property::audioOutputs,
@@ -142,6 +156,16 @@ void Player::play() {
     m_controller->setProperty(mpv::property::pause, false);
     if (m_pendingLoad)
         m_pendingLoad->play = true;
+}
+
+void Player::retry() {
+    if (m_media)
+        open(*m_media, true);
+}
+
+void Player::setLive(bool live) {
+    if (std::exchange(m_live, live) != live)
+        emit liveChanged();
 }
 
 void Player::pause() {
@@ -185,6 +209,7 @@ void Player::dispose() {
     if (m_disposed)
         return;
     m_pendingLoad.reset();
+    m_reopenTimer.stop();
     if (m_controller) {
         // Stopping first silences the core at once, even while it is still connecting; the
         // core itself shuts down in the background once the video output lets go of it too.
@@ -240,20 +265,46 @@ void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
 }
 
 void Player::onPlaybackRestarted() {
+    if (m_live)
+        m_reopen.playing();
     updateState([&] {
         m_opening = false;
         m_loaded = true;
     });
 }
 
-void Player::onFileEnded(MpvController::EndReason reason) {
+void Player::onFileEnded(MpvController::EndReason reason, int error) {
     // A file stopped or replaced by a newer open is no news.
-    if (reason == MpvController::EndReason::Stopped)
+    if (reason == MpvController::EndReason::Stopped || m_disposed)
         return;
+    const PlaybackFailure::Cause cause = m_clues.classify(reason, error, m_live);
+    if (m_live && cause == PlaybackFailure::Cause::ConnectionLost) {
+        if (const auto pause = m_reopen.next()) {
+            // Waiting to reopen looks like opening: the viewer sees the wait, not a failure.
+            updateState([&] {
+                m_opening = true;
+                m_loaded = false;
+            });
+            m_reopenTimer.start(*pause);
+            return;
+        }
+    }
     updateState([&] {
         m_opening = m_loaded = false;
-        (reason == MpvController::EndReason::Failed ? m_failed : m_ended) = true;
+        m_failure = cause;
+        (cause != PlaybackFailure::Cause::None ? m_failed : m_ended) = true;
     });
+}
+
+void Player::reopen() {
+    if (m_disposed || !m_controller || !m_media)
+        return;
+    setPosition(0);
+    const Load load{m_media->url(), true};
+    if (m_outputReady)
+        issueLoad(load);
+    else
+        m_pendingLoad = load;
 }
 
 void Player::setPosition(double position) {

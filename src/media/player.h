@@ -4,10 +4,13 @@
 #include "media/media_item.h"
 #include "media/mpv_controller.h"
 #include "media/mpv_core.h"
+#include "media/playback_failure.h"
 #include "media/player_tracks.h"
+#include "media/stream_reopen.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +30,12 @@ class KEVORA_MEDIA_EXPORT Player : public QObject {
     Q_PROPERTY(int volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool muted READ isMuted WRITE setMuted NOTIFY mutedChanged)
     Q_PROPERTY(kevora::PlayerTracks* tracks READ tracks CONSTANT)
+    /// Why the stream failed; None unless the state is Failed.
+    Q_PROPERTY(kevora::PlaybackFailure::Cause failure READ failure NOTIFY stateChanged)
+    /// A live channel: it never ends, so its end is a break-off, and one that broke off after
+    /// playing is opened again (up to three times, after a short pause) before it counts as
+    /// failed. Meanwhile the state is Opening.
+    Q_PROPERTY(bool live READ isLive WRITE setLive NOTIFY liveChanged)
 public:
     enum class State {
         Idle,      ///< nothing opened yet
@@ -54,6 +63,9 @@ public:
     bool isMuted() const { return m_muted; }
     /// The open file's audio and subtitle tracks; never null.
     PlayerTracks* tracks() const { return m_tracks; }
+    PlaybackFailure::Cause failure() const { return m_failure; }
+    bool isLive() const { return m_live; }
+    void setLive(bool live);
 
     /// Opens `media`, replacing what was open, and starts it at once when `play` is set.
     void open(const MediaItem& media, bool play = true);
@@ -62,6 +74,8 @@ public:
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void togglePause();
+    /// Opens the current media again from the start, as if it had just been chosen.
+    Q_INVOKABLE void retry();
     /// Seeks to `seconds` from the start.
     Q_INVOKABLE void seekTo(double seconds);
     /// Seeks by `seconds` forwards (positive) or backwards (negative).
@@ -89,6 +103,7 @@ signals:
     void mutedChanged();
     /// The core changed or went away (disposal).
     void coreChanged();
+    void liveChanged();
 
 private:
     struct Load {
@@ -100,7 +115,8 @@ private:
     void issueLoad(const Load& load);
     void onPropertyChanged(const QByteArray& name, const QVariant& value);
     void onPlaybackRestarted();
-    void onFileEnded(MpvController::EndReason reason);
+    void onFileEnded(MpvController::EndReason reason, int error);
+    void reopen();
     void setPosition(double position);
     void setDuration(double duration);
     void updateState(const std::function<void()>& change);
@@ -125,6 +141,11 @@ private:
     bool m_seekable = false;
     int m_volume = 100;
     bool m_muted = false;
+    bool m_live = false;
+    PlaybackFailure::Cause m_failure = PlaybackFailure::Cause::None;
+    FailureClues m_clues;
+    StreamReopen m_reopen;
+    QTimer m_reopenTimer;
 };
 
 } // namespace kevora

@@ -24,12 +24,16 @@ void VideoSurface::setController(VideoController* controller) {
     if (controller == m_controller)
         return;
     disconnect(m_coreConnection);
+    disconnect(m_stateConnection);
     if (m_controller && m_core)
         m_controller->detachOutput(m_core.get());
     m_controller = controller;
-    if (m_controller && m_controller->player())
+    if (m_controller && m_controller->player()) {
         m_coreConnection =
             connect(m_controller->player(), &Player::coreChanged, this, &VideoSurface::refreshCore);
+        m_stateConnection = connect(m_controller->player(), &Player::stateChanged, this,
+                                    &VideoSurface::updateBlank);
+    }
     refreshCore();
     updateDevicePixelRatio();
     emit controllerChanged();
@@ -63,6 +67,17 @@ void VideoSurface::itemChange(ItemChange change, const ItemChangeData& data) {
 void VideoSurface::refreshCore() {
     Player* player = m_controller ? m_controller->player() : nullptr;
     m_core = player ? player->core() : nullptr;
+    update();
+}
+
+void VideoSurface::updateBlank() {
+    const Player* player = m_controller ? m_controller->player() : nullptr;
+    const bool replacing =
+        player && m_framesRendered > 0 &&
+        (player->state() == Player::State::Opening || player->state() == Player::State::Failed);
+    if (replacing == m_blank)
+        return;
+    m_blank = replacing;
     update();
 }
 

@@ -32,6 +32,9 @@ public:
 
     /// For the renderer, while the UI thread waits for the scene to be synchronised.
     const std::shared_ptr<MpvCore>& coreToDraw() const { return m_core; }
+    /// Whether to show black instead of mpv's picture: a player that has shown a picture and is
+    /// opening another stream, or failed, shows nothing of the last one.
+    bool isBlank() const { return m_blank; }
     const std::shared_ptr<VideoSurfaceBridge>& bridge() const { return m_bridge; }
 
     void onRenderContextCreated(const MpvCore* core);
@@ -47,6 +50,7 @@ protected:
 
 private:
     void refreshCore();
+    void updateBlank();
     void updateDevicePixelRatio();
 
     QPointer<VideoController> m_controller;
@@ -54,6 +58,8 @@ private:
     std::shared_ptr<MpvCore> m_core;
     std::shared_ptr<VideoSurfaceBridge> m_bridge;
     int m_framesRendered = 0;
+    bool m_blank = false;
+    QMetaObject::Connection m_stateConnection;
 };
 
 } // namespace kevora

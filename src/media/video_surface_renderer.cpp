@@ -39,7 +39,12 @@ QOpenGLFramebufferObject* VideoSurfaceRenderer::createFramebufferObject(const QS
 }
 
 void VideoSurfaceRenderer::synchronize(QQuickFramebufferObject* item) {
-    const std::shared_ptr<MpvCore>& core = static_cast<VideoSurface*>(item)->coreToDraw();
+    const auto* surface = static_cast<VideoSurface*>(item);
+    const bool blank = surface->isBlank();
+    if (m_blank && !blank)
+        m_countNextPicture = true;
+    m_blank = blank;
+    const std::shared_ptr<MpvCore>& core = surface->coreToDraw();
     if (core == m_core)
         return;
     freeRenderContext();
@@ -69,13 +74,24 @@ void VideoSurfaceRenderer::render() {
                                  {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+    // mpv is drawn into also while blank: it waits for each of its frames to be drawn.
     api.renderContextRender(m_context, params);
     QQuickOpenGLUtils::resetOpenGLState();
+    if (m_blank) {
+        target->bind();
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        QQuickOpenGLUtils::resetOpenGLState();
+        return;
+    }
 
-    const bool videoFrame = (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) &&
-                            !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
-    if (newFrame && videoFrame)
+    const bool present = (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) != 0;
+    const bool videoFrame = present && !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
+    if ((newFrame && videoFrame) || (m_countNextPicture && present)) {
+        m_countNextPicture = false;
         m_bridge->frameRendered();
+    }
 }
 
 void VideoSurfaceRenderer::createRenderContext() {

@@ -29,6 +29,8 @@ private:
     std::shared_ptr<VideoSurfaceBridge> m_bridge;
     std::shared_ptr<MpvCore> m_core;
     mpv_render_context* m_context = nullptr;
+    bool m_blank = false;            ///< draw black over what mpv draws (see VideoSurface::isBlank)
+    bool m_countNextPicture = false; ///< the first picture after blanking counts as a frame
 };
 
 } // namespace kevora

@@ -92,12 +92,7 @@ Player* PlayerScreenTest::player() const {
 
 void PlayerScreenTest::goBack() {
     QQuickItem* bar = m_app->find(u"playerTitleBar"_s);
-    QQuickItem* back = nullptr;
-    for (QQuickItem* item : bar->findChildren<QQuickItem*>())
-        if (item->metaObject()->inherits(&QQuickItem::staticMetaObject) &&
-            QByteArray(item->metaObject()->className()).contains("ToolButton"))
-            back = item;
-    m_app->click(back);
+    m_app->click(bar->findChild<QQuickItem*>(u"backButton"_s));
 }
 
 void PlayerScreenTest::showsThePictureUnderTheTitleBarAtTheWindowsWidth() {
@@ -168,6 +163,11 @@ void PlayerScreenTest::failingStreamKeepsTheScreenWithItsControls() {
     const QImage image = grab();
     QVERIFY2(isNear(image.pixelColor(640, 300), Qt::black, 10),
              qPrintable(describe(image.pixelColor(640, 300))));
+    // Over the picture, a sentence for the cause.
+    auto* message = m_app->find(u"failureMessage"_s);
+    QVERIFY(message && message->isVisible());
+    QCOMPARE(message->findChild<QQuickItem*>(u"failureText"_s)->property("text").toString(),
+             u"This stream was not found on the server."_s);
 }
 
 void PlayerScreenTest::fullScreenShowsTheVideoAloneAndComesBack() {

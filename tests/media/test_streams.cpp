@@ -130,6 +130,11 @@ TestStreams::TestStreams() {
                    });
 }
 
+QByteArray TestStreams::bytes(const QString& path) const {
+    QFile file(m_dir.path() + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QList<std::pair<const char*, QString>> TestStreams::playablePaths() {
     return {{"MPEG-TS, H.264 and AAC", u"/pattern.ts"_s},
             {"HLS", u"/hls/index.m3u8"_s},

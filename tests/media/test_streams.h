@@ -27,6 +27,8 @@ public:
     /// "/ac3.mp4", "/hevc.mkv", "/subtitled.mkv" (a test card with a subtitle for screenshots),
     /// "/tracks.mkv" (tracksSeconds long, audio "English" eng and "Deutsch" deu, subtitles eng).
     QString url(const QString& path) const { return m_server.url(path); }
+    /// The bytes of a generated file by its path, as served ("/pattern.ts").
+    QByteArray bytes(const QString& path) const;
     /// Every playable path with a name for test tables.
     static QList<std::pair<const char*, QString>> playablePaths();
     /// Whether ffmpeg here can encode HEVC (libx265).

@@ -106,6 +106,11 @@ private slots:
     void disposingWhileConnectingStopsEverythingAtOnce();
     void failingStreamLeavesBlackPictureWithControls_data();
     void failingStreamLeavesBlackPictureWithControls();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
+    void retryOpensTheStreamAgain();
+    void liveStreamThatBreaksOffTwiceIsReopenedAndPlays();
+    void liveStreamThatKeepsBreakingOffFailsAfterThreeReopens();
     void sameUrlAgainPlaysFromTheStartWithANewPlayer();
     void nextPlayerStartsAfreshWithNothingOfTheLastStream();
     void fullScreenInAndOutKeepsPlaying();
@@ -116,6 +121,11 @@ private:
     std::unique_ptr<PlayerWindow> m_window;
 
     PlayerWindow& startPlaying(const QString& path);
+    /// A stream whose first `breaks` answers stop after a second or so of the picture, as a
+    /// live stream breaks off, and whose later answers are the whole file.
+    void routeBreakingStream(const QByteArray& path, int breaks);
+    /// The sentence the failure message shows; empty while it is hidden.
+    QString failureText() const;
 };
 
 void PlayerTest::initTestCase() {
@@ -284,6 +294,159 @@ void PlayerTest::failingStreamLeavesBlackPictureWithControls() {
     QVERIFY(m_window->controlsVisible());
     QCOMPARE(m_window->framesRendered(), 0);
     QVERIFY(isNear(m_window->grab().pixelColor(320, 150), Qt::black, 10));
+}
+
+QString PlayerTest::failureText() const {
+    const auto* message = m_window->view()->findChild<QQuickItem*>(u"failureMessage"_s);
+    if (!message || !message->isVisible())
+        return {};
+    return message->findChild<QQuickItem*>(u"failureText"_s)->property("text").toString();
+}
+
+void PlayerTest::routeBreakingStream(const QByteArray& path, int breaks) {
+    const QByteArray whole = m_streams->bytes(u"/pattern.ts"_s);
+    QVERIFY(!whole.isEmpty());
+    auto answered = std::make_shared<int>(0);
+    m_streams->server().route(path, [whole, breaks, answered](const kevora::test::HttpRequest&) {
+        auto response = kevora::test::HttpResponse::withBody(whole, "video/mp2t");
+        if ((*answered)++ < breaks) {
+            // About 1.5 s of the picture, then the connection closes as a dropped stream's does.
+            response.noContentLength = true;
+            response.dropAfterBodyBytes = 28000;
+        }
+        return response;
+    });
+}
+
+void PlayerTest::failureSaysWhy_data() {
+    using kevora::test::HttpResponse;
+    using Cause = kevora::PlaybackFailure::Cause;
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<Cause>("cause");
+    QTest::addColumn<QString>("text");
+    const QString refused = u"The server refused this stream."_s;
+    const QString notFound = u"This stream was not found on the server."_s;
+    const QString notPlayable = u"This is not a playable stream."_s;
+    const QString lost = u"The connection to the stream was lost."_s;
+
+    auto& server = m_streams->server();
+    server.route("/unauthorized.ts", HttpResponse::withStatus(401));
+    server.route("/forbidden.ts", HttpResponse::withStatus(403));
+    server.route("/busy.ts", HttpResponse::withStatus(503));
+    server.route("/garbage.ts", HttpResponse::withBody("not a video", "video/mp2t"));
+    server.route("/page.ts",
+                 HttpResponse::withBody("<html><body>Sign in first</body></html>", "text/html"));
+    HttpResponse hangUp;
+    hangUp.raw = QByteArray();
+    server.route("/hang-up.ts", hangUp);
+    HttpResponse cutShort =
+        HttpResponse::withBody(m_streams->bytes(u"/pattern.ts"_s), "video/mp2t");
+    cutShort.dropAfterBodyBytes = 28000;
+    server.route("/cut-short.ts", cutShort);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    QTest::newRow("404") << m_streams->url(u"/missing.ts"_s) << Cause::NotFound << notFound;
+    QTest::newRow("401") << m_streams->url(u"/unauthorized.ts"_s) << Cause::Refused << refused;
+    QTest::newRow("403") << m_streams->url(u"/forbidden.ts"_s) << Cause::Refused << refused;
+    QTest::newRow("503") << m_streams->url(u"/busy.ts"_s) << Cause::Refused << refused;
+    QTest::newRow("refused connection")
+        << u"http://127.0.0.1:%1/live.ts"_s.arg(closedPort) << Cause::ConnectionLost << lost;
+    QTest::newRow("closed without an answer")
+        << m_streams->url(u"/hang-up.ts"_s) << Cause::ConnectionLost << lost;
+    QTest::newRow("not a video") << m_streams->url(u"/garbage.ts"_s) << Cause::NotPlayable
+                                 << notPlayable;
+    QTest::newRow("a web page") << m_streams->url(u"/page.ts"_s) << Cause::NotPlayable
+                                << notPlayable;
+    QTest::newRow("a file cut short while playing")
+        << m_streams->url(u"/cut-short.ts"_s) << Cause::ConnectionLost << lost;
+}
+
+void PlayerTest::failureSaysWhy() {
+    QFETCH(QString, url);
+    QFETCH(kevora::PlaybackFailure::Cause, cause);
+    QFETCH(QString, text);
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(url);
+    m_window->attachView();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed,
+                              startTimeout + 10000);
+    QCOMPARE(m_window->player()->failure(), cause);
+    QTRY_COMPARE(failureText(), text);
+    // Over the picture, with the controls still there.
+    QTest::qWait(500);
+    QVERIFY(m_window->controlsVisible());
+}
+
+void PlayerTest::retryOpensTheStreamAgain() {
+    m_streams->server().route("/later.ts", kevora::test::HttpResponse::withStatus(404));
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(m_streams->url(u"/later.ts"_s));
+    m_window->attachView();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed, startTimeout);
+
+    // Enter retries from the keyboard: still missing.
+    const auto asked = [&] {
+        return std::count_if(m_streams->server().requests().begin(),
+                             m_streams->server().requests().end(),
+                             [](const auto& request) { return request.path == "/later.ts"; });
+    };
+    QCOMPARE(asked(), 1);
+    QTest::keyClick(&m_window->window(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(asked(), 2, startTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed, startTimeout);
+
+    // A click on "Retry" once the stream is there plays it.
+    m_streams->server().route("/later.ts", kevora::test::HttpResponse::withBody(
+                                               m_streams->bytes(u"/pattern.ts"_s), "video/mp2t"));
+    auto* retry = m_window->view()->findChild<QQuickItem*>(u"retryButton"_s);
+    QVERIFY(retry && retry->isVisible());
+    QTest::mouseClick(
+        &m_window->window(), Qt::LeftButton, {},
+        retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)).toPoint());
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Playing, startTimeout);
+    QVERIFY(failureText().isEmpty());
+    QCOMPARE(m_window->player()->failure(), kevora::PlaybackFailure::Cause::None);
+}
+
+void PlayerTest::liveStreamThatBreaksOffTwiceIsReopenedAndPlays() {
+    routeBreakingStream("/unsteady", 2);
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(m_streams->url(u"/unsteady"_s));
+    m_window->player()->setLive(true);
+    QList<Player::State> states;
+    const QObject watching;
+    QObject::connect(m_window->player(), &Player::stateChanged, &watching,
+                     [&] { states.append(m_window->player()->state()); });
+    m_window->attachView();
+
+    const auto asked = [&] {
+        return m_streams->server().acceptedConnections();
+    };
+    const int before = asked();
+    QTRY_VERIFY_WITH_TIMEOUT(asked() - before == 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Playing, startTimeout);
+    const double position = m_window->player()->position();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->player()->position() > position + 2, 5000);
+    // The viewer saw it open again each time, never a failure.
+    QVERIFY(!states.contains(Player::State::Failed));
+    QCOMPARE(states.count(Player::State::Opening), 2);
+    QVERIFY(failureText().isEmpty());
+}
+
+void PlayerTest::liveStreamThatKeepsBreakingOffFailsAfterThreeReopens() {
+    routeBreakingStream("/dying", 100);
+    const int before = m_streams->server().acceptedConnections();
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(m_streams->url(u"/dying"_s));
+    m_window->player()->setLive(true);
+    m_window->attachView();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed, 40000);
+    QCOMPARE(m_streams->server().acceptedConnections() - before, 1 + 3);
+    QCOMPARE(m_window->player()->failure(), kevora::PlaybackFailure::Cause::ConnectionLost);
+    QCOMPARE(failureText(), u"The connection to the stream was lost."_s);
 }
 
 void PlayerTest::sameUrlAgainPlaysFromTheStartWithANewPlayer() {

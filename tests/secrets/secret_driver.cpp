@@ -34,12 +34,21 @@ int main(int argc, char** argv) {
         say(u"the test streams could not be made"_s);
         return 1;
     }
-    // Signs in; lists live categories; fails the movie categories as a broken panel does.
+    // Signs in; lists live categories and two channels; fails the movie categories and the guide
+    // as a broken panel does.
     streams.server().route("/player_api.php", [](const HttpRequest& request) {
         const QString action = request.queryValue(u"action"_s).value_or(QString());
         if (action == u"get_live_categories")
             return HttpResponse::withBody(R"([{"category_id":"1","category_name":"News"}])",
                                           "application/json");
+        if (action == u"get_live_streams")
+            return HttpResponse::withBody(
+                R"([{"name":"Test channel","stream_type":"live","stream_id":1,"category_id":"1"},)"
+                R"({"name":"Second channel","stream_type":"live","stream_id":2,)"
+                R"("category_id":"1"}])",
+                "application/json");
+        if (action == u"get_short_epg")
+            return HttpResponse::withStatus(500);
         if (action == u"get_vod_categories") {
             HttpResponse broken = HttpResponse::withBody("<html>Fatal error</html>", "text/html");
             broken.status = 500;

@@ -168,6 +168,54 @@ QString replayFromRecent(SecretStepContext& context) {
     return playFromList(context, u"recentTile"_s, u"recentScreen"_s, u"recentList"_s);
 }
 
+QString zapToABreakingChannel(SecretStepContext& context) {
+    // The second channel plays a moment and breaks off, every time: the player opens it again,
+    // then says the connection was lost.
+    StreamItem second = context.channel;
+    second.id = 2;
+    const QString url = XtreamApi(context.account).streamUrl(second);
+    QByteArray picture = context.streams.bytes(u"/pattern.ts"_s);
+    context.streams.server().route(
+        QUrl(url).path(QUrl::FullyEncoded).toUtf8(), [picture](const auto&) {
+            HttpResponse cut = HttpResponse::withBody(picture, "video/mp2t");
+            cut.noContentLength = true;
+            cut.dropAfterBodyBytes = 28000;
+            return cut;
+        });
+    AppWindow& app = context.app;
+    app.click(app.find(u"liveTvTile"_s));
+    if (!app.waitForScreen(u"categoriesScreen"_s))
+        return u"the categories screen is not shown"_s;
+    // "ALL", the first entry, from the keyboard once the grid has it.
+    QQuickItem* grid = app.find(u"categoryGrid"_s);
+    if (!QTest::qWaitFor(
+            [&] { return grid->property("count").toInt() > 0 && grid->hasActiveFocus(); }, 10000))
+        return u"the categories are not shown"_s;
+    app.pressKey(Qt::Key_Return);
+    if (!app.waitForScreen(u"liveTvScreen"_s, 10000))
+        return u"the channel list is not shown"_s;
+    QQuickItem* list = app.find(u"channelList"_s);
+    if (!QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, 10000))
+        return u"the channel list does not show the channels"_s;
+    app.pressKey(Qt::Key_Return);
+    if (!app.waitForScreen(u"playerScreen"_s, 10000))
+        return u"the channel did not open the player"_s;
+    QQuickItem* video = app.find(u"videoView"_s);
+    if (!QTest::qWaitFor([&] { return video->property("framesRendered").toInt() > 0; },
+                         streamStartMs))
+        return u"the channel did not play"_s;
+    app.pressKey(Qt::Key_PageDown);
+    QQuickItem* message = app.find(u"failureMessage"_s);
+    if (!QTest::qWaitFor([&] { return message->isVisible(); }, 3 * streamStartMs))
+        return u"the breaking channel never said so"_s;
+    for (const char* screen : {"liveTvScreen", "categoriesScreen", "homeScreen"}) {
+        app.pressKey(Qt::Key_Escape);
+        if (!app.waitForScreen(QString::fromLatin1(screen)))
+            return u"going back did not return home"_s;
+    }
+    return {};
+}
+
 QString logOut(SecretStepContext& context) {
     AppWindow& app = context.app;
     app.click(app.find(u"logOutButton"_s));
@@ -189,6 +237,7 @@ const std::vector<SecretStep>& secretSteps() {
         {"record the channel in the recent list", recordRecent},
         {"play the channel from the favourites screen", playFromFavourites},
         {"replay it from the recent screen", replayFromRecent},
+        {"zap from the channel to one that breaks off", zapToABreakingChannel},
         {"log out from the home screen", logOut},
     };
     return steps;

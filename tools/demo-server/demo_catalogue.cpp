@@ -159,6 +159,22 @@ const DemoItem* DemoCatalogue::find(DemoSection which, qint64 id) const {
     return &s.items[index];
 }
 
+qint64 DemoCatalogue::addLiveCategory(const QString& name, const QStringList& channelNames) {
+    const QString categoryId = QString::number(100 + m_live.categories.size());
+    m_live.categories.append({categoryId, name});
+    // Ids go on from the last channel's, so that find() still counts from the first.
+    const qint64 firstId = m_live.firstId + m_live.items.size();
+    for (const QString& channel : channelNames)
+        m_live.items.append({m_live.firstId + m_live.items.size(),
+                             int(m_live.items.size()) + 1,
+                             channel,
+                             categoryId,
+                             {},
+                             0,
+                             0});
+    return firstId;
+}
+
 QList<DemoEpisode> DemoCatalogue::episodes(const DemoItem& series) const {
     QList<DemoEpisode> list;
     const qint64 index = series.id - m_series.firstId;

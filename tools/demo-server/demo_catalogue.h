@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kevora::demo {
@@ -45,6 +46,9 @@ public:
     const QList<DemoItem>& items(DemoSection section) const;
     /// The item of that id in the section, if there is one.
     const DemoItem* find(DemoSection section, qint64 id) const;
+    /// Adds a live category with channels of these names at the end of the live section; gives
+    /// the id of the first channel, the others following it.
+    qint64 addLiveCategory(const QString& name, const QStringList& channelNames);
 
     /// The episodes of a series, season by season; the last series has none yet.
     QList<DemoEpisode> episodes(const DemoItem& series) const;

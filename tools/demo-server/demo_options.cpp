@@ -129,12 +129,17 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
         u"Send player API answers no faster than this, all together, as over a slow line: bytes "
         "per second, or a number followed by kbit or mbit (e.g. 20mbit)."_s,
         u"RATE"_s);
+    const QCommandLineOption failingChannels(
+        u"failing-channels"_s,
+        u"Add the live category \"Test · Failing streams\": channels whose streams are gone "
+        "(404), refused (403), no video, or break off twice and then play."_s);
     const QCommandLineOption logPictures(
         u"log-pictures"_s,
         u"Print the path of every picture asked for (logos, posters, covers, stills) to the "
         "standard error stream, one a line, for benchmarks that count what a client fetches."_s);
     parser.addOptions({port, username, password, items, cache, slow, htmlErrors, emptyArrays,
-                       closeAfterReply, guideZone, logPictures, cutSections, rate});
+                       closeAfterReply, guideZone, logPictures, cutSections, rate,
+                       failingChannels});
     // Exits for --help and for unknown options, with the reason.
     parser.process(arguments);
 
@@ -194,6 +199,7 @@ std::optional<DemoOptions> parseDemoOptions(const QStringList& arguments, QStrin
     options.htmlErrors = parser.isSet(htmlErrors);
     options.emptyObjectsAsArrays = parser.isSet(emptyArrays);
     options.closeAfterReply = parser.isSet(closeAfterReply);
+    options.failingChannels = parser.isSet(failingChannels);
     options.logPictures = parser.isSet(logPictures);
     return options;
 }

@@ -25,6 +25,8 @@ struct DemoOptions {
     std::optional<qint64> cutSectionsAfter;
     /// Player API answers leave no faster than this, all of them together, as over a slow line.
     std::optional<double> bytesPerSecond;
+    /// A live category of channels whose streams fail in the usual ways.
+    bool failingChannels = false;
     /// Prints "picture <path>" to standard error for every picture asked for.
     bool logPictures = false;
     /// The zone the server's clock runs in: the wall-clock texts of the guide and of the sign-in

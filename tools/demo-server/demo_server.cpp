@@ -50,6 +50,8 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     , m_pictures(pictureCacheBytes) {
     if (m_options.bytesPerSecond)
         m_rate = std::make_shared<SendingRate>(*m_options.bytesPerSecond);
+    if (m_options.failingChannels)
+        m_failingChannels.addTo(m_catalogue);
     connect(&m_streams, &TestStreams::ready, this, [this] {
         loadLiveLoop();
         if (m_streamsReady)
@@ -238,6 +240,8 @@ HttpResponse DemoServer::stream(const HttpRequest& request, const StreamPath& pa
         return error(503, false);
     switch (path.form) {
     case StreamForm::live: {
+        if (const auto trouble = m_failingChannels.trouble(path.id))
+            return m_failingChannels.answer(*trouble, m_liveLoop);
         if (!m_catalogue.find(DemoSection::live, path.id) ||
             !(path.extension.isEmpty() || path.extension == u"ts"))
             return error(404, false);

@@ -3,6 +3,7 @@
 #include "artwork_path.h"
 #include "demo_catalogue.h"
 #include "demo_options.h"
+#include "failing_channels.h"
 #include "paced_body_source.h"
 #include "player_api_answers.h"
 #include "stream_path.h"
@@ -60,6 +61,7 @@ private:
     QCache<QString, QByteArray> m_pictures;
     QByteArray m_liveLoop;
     std::shared_ptr<SendingRate> m_rate;
+    FailingChannels m_failingChannels;
     bool m_streamsReady = false;
 };
 

@@ -1,7 +1,7 @@
 #include "backend/live_channels_controller.h"
 
+#include "backend/recent_record.h"
 #include "core/favorites.h"
-#include "core/recent_history.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,12 +9,19 @@ namespace kevora {
 
 LiveChannelsController::LiveChannelsController(QObject* parent)
     : QObject(parent)
-    , m_source(new StreamListSource(this)) {
+    , m_source(new StreamListSource(this))
+    , m_zap(new ChannelZap(this)) {
     m_source->setKind(u"live"_s);
     // A new set of rows (a search, the list arriving) moves the played channel elsewhere.
     connect(m_source->model(), &QAbstractItemModel::modelReset, this, [this] {
         ++m_rowsGeneration;
         setPlayedRow(-1);
+    });
+    // The player steps through the rows it was opened with; while they are still the rows shown,
+    // the list follows it.
+    connect(m_zap, &ChannelZap::stepped, this, [this] {
+        if (m_zapGeneration == m_rowsGeneration)
+            setPlayedRow(m_zap->row());
     });
 }
 
@@ -75,12 +82,9 @@ QCoro::Task<> LiveChannelsController::record(QPointer<LiveChannelsController> se
                                              StreamItem channel, QString url, int row,
                                              int rowsGeneration) {
     const QString title = QString::fromStdString(channel.name);
-    std::optional<QString> icon;
-    if (channel.icon)
-        icon = QString::fromStdString(*channel.icon);
     bool recorded = false;
     try {
-        co_await RecentHistory::add(title, url, std::move(icon));
+        co_await recordStarted(channel, url);
         recorded = true;
     } catch (...) {
         // Not recorded: the player stays closed and the screen as it was.
@@ -90,7 +94,15 @@ QCoro::Task<> LiveChannelsController::record(QPointer<LiveChannelsController> se
     self->setPlaying(false);
     if (!recorded || !self->m_shown)
         co_return;
-    self->setPlayedRow(rowsGeneration == self->m_rowsGeneration ? row : -1);
+    const bool sameRows = rowsGeneration == self->m_rowsGeneration;
+    self->setPlayedRow(sameRows ? row : -1);
+    if (sameRows) {
+        const StreamListModel* rows = self->m_source->model();
+        self->m_zap->start(self->m_account, rows->list(), rows->rows(), row, url);
+    } else {
+        self->m_zap->start(self->m_account, {}, {}, -1, url);
+    }
+    self->m_zapGeneration = self->m_rowsGeneration;
     Q_EMIT self->playerRequested(title, url);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/account_value.h"
+#include "backend/channel_zap.h"
 #include "backend/stream_item_value.h"
 #include "backend/stream_list_source.h"
 
@@ -38,6 +39,9 @@ class LiveChannelsController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int playedRow READ playedRow NOTIFY playedRowChanged)
     /// Whether a channel is being recorded before its player opens; another play waits for it.
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
+    /// The rows as they were when the last player opened, for stepping through them from the
+    /// player; its steps move playedRow along.
+    Q_PROPERTY(kevora::ChannelZap* zap READ zap CONSTANT)
 
 public:
     explicit LiveChannelsController(QObject* parent = nullptr);
@@ -53,6 +57,7 @@ public:
     void setShown(bool shown);
     int playedRow() const { return m_playedRow; }
     bool isPlaying() const { return m_playing; }
+    ChannelZap* zap() const { return m_zap; }
 
     /// The whole channel of a current row; an invalid value outside the rows.
     Q_INVOKABLE kevora::StreamItemValue channel(int row) const;
@@ -97,7 +102,9 @@ private:
     bool m_playing = false;
     int m_playedRow = -1;
     int m_rowsGeneration = 0; ///< counts the sets of rows shown, so a stale row is not kept
+    int m_zapGeneration = -1; ///< the set of rows the zap holds
     StreamListSource* m_source;
+    ChannelZap* m_zap;
 };
 
 } // namespace kevora

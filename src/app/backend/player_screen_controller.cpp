@@ -3,7 +3,20 @@
 #include "core/resume_positions.h"
 #include "media/media_item.h"
 
+#include <QUrl>
+
 namespace kevora {
+
+namespace {
+
+// A channel's address ends in its id alone; a movie's or an episode's always in an extension.
+bool isLiveChannelUrl(const QString& url) {
+    const QString path = QUrl(url).path();
+    const QString last = path.mid(path.lastIndexOf(u'/') + 1);
+    return !last.isEmpty() && !last.contains(u'.');
+}
+
+} // namespace
 
 PlayerScreenController::PlayerScreenController(QObject* parent)
     : QObject(parent)
@@ -22,6 +35,11 @@ void PlayerScreenController::setUrl(const QString& url) {
     emit urlChanged();
 }
 
+void PlayerScreenController::switchTo(const QString& url) {
+    m_player->setLive(isLiveChannelUrl(url));
+    m_player->open(MediaItem(url));
+}
+
 void PlayerScreenController::dispose() {
     m_resume->leave();
     m_player->dispose();
@@ -32,6 +50,7 @@ void PlayerScreenController::componentComplete() {
     // ready, in whichever order that happens.
     const QString accountKey =
         m_account.isValid() ? ResumePositions::accountKey(m_account.account()) : QString();
+    m_player->setLive(isLiveChannelUrl(m_url));
     m_resume->open(MediaItem(m_url), accountKey, m_resumeKey);
 }
 

@@ -41,6 +41,10 @@ public:
     VideoController* controller() const { return m_controller; }
     PlayerResume* resume() const { return m_resume; }
 
+    /// Plays another stream in the same player, from a fresh start: nothing of the last one
+    /// stays on screen.
+    Q_INVOKABLE void switchTo(const QString& url);
+
     /// Stops picture and sound at once and frees the player in the background.
     Q_INVOKABLE void dispose();
 

@@ -35,6 +35,8 @@ public:
     /// Shows a new list, filtered by the current query.
     void setList(StreamList list);
     const StreamList& list() const { return m_list; }
+    /// The indices into list() of the rows shown, in order.
+    const std::vector<std::uint32_t>& rows() const { return m_rows; }
 
     QString query() const { return m_query; }
     void setQuery(const QString& query);

@@ -127,6 +127,14 @@ FocusScope {
                     return
                 }
                 break
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+                if (!failure.shown) {
+                    event.accepted = false
+                    return
+                }
+                failure.retry()
+                break
             default:
                 event.accepted = false
                 return
@@ -171,6 +179,14 @@ FocusScope {
                 view.revealControls()
             }
             onDoubleClicked: view.toggleFullScreen()
+        }
+
+        // A stream that failed says why, over the picture, with the controls still there.
+        FailureMessage {
+            id: failure
+            objectName: "failureMessage"
+            anchors.centerIn: parent
+            player: view.player
         }
 
         VideoControls {

@@ -27,4 +27,6 @@ QtObject {
     readonly property string playCircleOutline: "\ue039"
     readonly property string calendarNote: "\ue616"
     readonly property string playArrow: "\ue037"
+    readonly property string channelUp: "\ue316"
+    readonly property string channelDown: "\ue313"
 }

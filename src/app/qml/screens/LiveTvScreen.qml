@@ -37,6 +37,18 @@ CatalogueScreen {
         channelsController.toggleFavorite(row);
     }
 
+    // Back from the player, the list stands on the channel watched last.
+    function showPlayed() {
+        const row = channelsController.playedRow;
+        if (row < 0 || row >= channels.count)
+            return;
+        channels.currentIndex = row;
+        channels.part = 0;
+        channels.positionViewAtIndex(row, ListView.Contain);
+    }
+
+    onVisibleChanged: if (visible) showPlayed()
+
     LiveChannelsController {
         id: channelsController
         objectName: "liveChannelsController"
@@ -45,7 +57,12 @@ CatalogueScreen {
         favoritesOnly: screen.favoritesOnly
         shown: screen.shown
 
-        onPlayerRequested: (title, url) => Routes.open(screen, "player", { title: title, url: url })
+        onPlayerRequested: (title, url) => Routes.open(screen, "player", {
+                                                           title: title,
+                                                           url: url,
+                                                           zap: channelsController.zap
+                                                       })
+        onPlayedRowChanged: screen.showPlayed()
         onNoticeRequested: text => Notices.show(text)
     }
 
