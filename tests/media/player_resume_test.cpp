@@ -95,7 +95,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
         QCOMPARE(noticeText(app), QString());
         player->seekTo(75);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 75, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 75, startTimeout);
         leave(app);
         QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::optional<std::int64_t>(75), 5000);
 
@@ -110,7 +110,7 @@ private slots:
         // The notice goes after 4 seconds; Home still starts over.
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), 6000);
         app.pressKey(Qt::Key_Home);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, startTimeout);
 
         // Started over and left within the first minute: next time starts at the beginning.
         leave(app);
@@ -127,7 +127,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), u"Resumed at 1:10"_s, startTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
         app.click(app.find(u"startOverButton"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, startTimeout);
         QTRY_COMPARE(noticeText(app), QString());
 
         // Left at 96 of 100 seconds: watched.
