@@ -110,7 +110,9 @@ private slots:
         // The notice goes after 4 seconds; Home still starts over.
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), 6000);
         app.pressKey(Qt::Key_Home);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, startTimeout);
+        // Going back to the start asks the test server for the file's first bytes again, on a
+        // new connection; on a loaded machine that has taken up to 21 s.
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, 2 * startTimeout);
 
         // Started over and left within the first minute: next time starts at the beginning.
         leave(app);
