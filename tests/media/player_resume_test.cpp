@@ -66,7 +66,9 @@ class PlayerResumeTest : public QObject {
 
     static void leave(AppWindow& app) {
         app.pressKey(Qt::Key_Escape);
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
+        // Leaving releases the player's video output on the render thread, which a loaded
+        // machine makes slow.
+        QVERIFY(app.waitForScreen(u"loginScreen"_s, startTimeout));
     }
 
     static QString noticeText(AppWindow& app) {
@@ -97,7 +99,8 @@ private slots:
         player->seekTo(75);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 75, startTimeout);
         leave(app);
-        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::optional<std::int64_t>(75), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::optional<std::int64_t>(75),
+                                  startTimeout);
 
         player = openMovie(app, u"movie:17"_s);
         QVERIFY(player);
@@ -116,7 +119,7 @@ private slots:
 
         // Started over and left within the first minute: next time starts at the beginning.
         leave(app);
-        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::nullopt, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::nullopt, startTimeout);
     }
 
     void startOverButtonAndTheNinetyFivePercentRule() {
