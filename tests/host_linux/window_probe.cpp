@@ -122,6 +122,23 @@ Window waitForViewableWindow(Display* display, const std::string& title,
     return window;
 }
 
+namespace {
+
+// A new damage object starts with the whole window in it (its area as it was mapped, before the
+// program drew anything): emptied at once, so that the next report is a drawing made from now on.
+Damage watchDamage(Display* display, Window window, int eventBase) {
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    XSync(display, False);
+    XEvent event{};
+    while (XCheckTypedWindowEvent(display, window, eventBase + XDamageNotify, &event)) {
+    }
+    XDamageSubtract(display, damage, None, None);
+    XFlush(display);
+    return damage;
+}
+
+} // namespace
+
 bool waitForFirstDrawing(Display* display, Window window, std::chrono::milliseconds limit) {
     int eventBase = 0;
     int errorBase = 0;
@@ -131,15 +148,8 @@ bool waitForFirstDrawing(Display* display, Window window, std::chrono::milliseco
         return event.type == eventBase + XDamageNotify &&
                reinterpret_cast<XDamageNotifyEvent&>(event).drawable == window;
     };
-    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    // What the server reports at once is the window's area as it was mapped, before the program
-    // drew anything: cleared, so that the next report is the program's own drawing.
-    XSync(display, False);
+    const Damage damage = watchDamage(display, window, eventBase);
     XEvent event{};
-    while (XCheckTypedWindowEvent(display, window, eventBase + XDamageNotify, &event)) {
-    }
-    XDamageSubtract(display, damage, None, None);
-    XFlush(display);
     const auto end = std::chrono::steady_clock::now() + limit;
     bool drawn = false;
     while (!drawn && std::chrono::steady_clock::now() < end) {
@@ -164,15 +174,8 @@ std::chrono::steady_clock::time_point lastDrawingBeforeQuiet(Display* display, W
     int errorBase = 0;
     if (XDamageQueryExtension(display, &eventBase, &errorBase) == 0)
         return begin;
-    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    // A new damage object starts with the whole window in it: emptied first, so that only what
-    // is drawn from now on counts.
-    XSync(display, False);
+    const Damage damage = watchDamage(display, window, eventBase);
     XEvent event{};
-    while (XCheckTypedWindowEvent(display, window, eventBase + XDamageNotify, &event)) {
-    }
-    XDamageSubtract(display, damage, None, None);
-    XFlush(display);
     auto last = begin;
     const auto end = begin + limit;
     while (Clock::now() < end && Clock::now() - last < quiet) {
