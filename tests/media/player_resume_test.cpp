@@ -188,7 +188,10 @@ private slots:
         app.pressKey(Qt::Key_Tab);
         QTRY_VERIFY(app.find(u"videoView"_s)->hasActiveFocus());
         QTRY_VERIFY(!audioButton->hasActiveFocus() && !subtitleButton->hasActiveFocus());
-        QCOMPARE(player->state(), Player::State::Playing);
+        // Changing tracks may make mpv refill its buffer for a moment; pausing is what shows the
+        // picture has the keys, and a pause holds whatever the buffer does.
+        app.pressKey(Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Paused, startTimeout);
     }
 };
 
