@@ -6,7 +6,6 @@
 #include "core/protected_value.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -102,12 +101,6 @@ void AppWindow::type(QQuickItem* field, const QString& text) {
 }
 
 void AppWindow::pressKey(Qt::Key key) {
-    // Qt Quick gives keys only to the active window, as the system gives a user's keys only to
-    // it: a window shown since by another program on the same display took the focus away.
-    if (QGuiApplication::focusWindow() != m_view.get()) {
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get(), 15000));
-    }
     QTest::keyClick(m_view.get(), key);
 }
 

@@ -42,8 +42,6 @@ public:
     void click(QQuickItem* item);
     /// Gives the input focus by a click and types the text key by key.
     void type(QQuickItem* field, const QString& text);
-    /// Presses and releases the key in the window, making it the active window first when
-    /// another has taken the focus.
     void pressKey(Qt::Key key);
 
 private:
