@@ -248,7 +248,8 @@ private Q_SLOTS:
         // Halfway through its three minutes by the arrow key, ten seconds a press; then back.
         for (int press = 0; press < 9; ++press)
             app.pressKey(Qt::Key_Right);
-        QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 90, 10000);
+        // Each seek asks the server for another range and starts decoding anew: a start's time.
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 90, startTimeout);
         app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
 
