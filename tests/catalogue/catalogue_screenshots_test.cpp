@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         // The keyboard's place shows on the third entry.
         app.pressKey(Qt::Key_Down);
-        const QImage image = shoot(app, u"categories_wide"_s);
+        shoot(app, u"categories_wide"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 2);
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         openCategories(app, m_server.origin());
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         app.type(app.find(u"searchInput"_s), u"S"_s);
-        const QImage image = shoot(app, u"categories_narrow_search"_s);
+        shoot(app, u"categories_narrow_search"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 1);
     }
 

@@ -135,7 +135,7 @@ private Q_SLOTS:
         // The keyboard's place shows on the fifth tile.
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
-        const QImage image = shoot(app, u"movies_grid_narrow"_s);
+        shoot(app, u"movies_grid_narrow"_s);
         QCOMPARE(app.currentScreen()
                      ->findChild<QQuickItem*>(u"posterGrid"_s)
                      ->property("columns")
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QQuickItem* poster = nullptr;
         QTRY_VERIFY((poster = app.find(u"sheetPoster"_s)) != nullptr);
         QTRY_VERIFY(poster->property("loaded").toBool());
-        const QImage image = shoot(app, u"movie_sheet"_s);
+        shoot(app, u"movie_sheet"_s);
         QCOMPARE(poster->height(), 180.0);
         QCOMPARE(poster->width(), 120.0);
     }
@@ -160,7 +160,7 @@ private Q_SLOTS:
         openMovies(app);
         app.click(tileNamed(app, u"Blue Meridian"_s));
         QTRY_VERIFY(app.find(u"sheetName"_s) != nullptr);
-        const QImage image = shoot(app, u"movie_sheet_no_poster"_s);
+        shoot(app, u"movie_sheet_no_poster"_s);
     }
 
     void seriesDetails() {
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTRY_VERIFY((cover = app.find(u"seriesCover"_s)) != nullptr);
         QTRY_VERIFY(cover->property("loaded").toBool());
         QTest::mouseMove(&app.view(), QPoint(1, 1));
-        const QImage image = shoot(app, u"series_details"_s);
+        shoot(app, u"series_details"_s);
         QCOMPARE(cover->height(), 220.0);
     }
 };

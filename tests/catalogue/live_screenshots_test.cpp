@@ -205,7 +205,7 @@ private Q_SLOTS:
         openChannels(app);
         app.type(onScreen(app, u"searchInput"_s), u"n"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 3);
-        const QImage image = shoot(app, u"live_channels_narrow"_s);
+        shoot(app, u"live_channels_narrow"_s);
     }
 
     void guideWithAProgrammeOnAir() {
