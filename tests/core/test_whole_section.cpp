@@ -7,6 +7,7 @@
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QTest>
 #include <functional>
 
@@ -139,6 +140,7 @@ class WholeSectionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void singleAnswerOrCategories_data();
     void singleAnswerOrCategories();
     void failingCategories_data();
@@ -146,6 +148,17 @@ private slots:
     void fourRequestsAtATimeWithProgress();
     void abandonedMidWay();
 };
+
+void WholeSectionTest::cleanup() {
+    // A client given up while Qt's network thread still held its requests keeps its network
+    // manager until that thread is free; it must go then, before the next case or the program's
+    // end.
+    QVERIFY(QTest::qWaitFor(
+        [] {
+            return QCoreApplication::instance()->findChildren<QNetworkAccessManager*>().isEmpty();
+        },
+        60000));
+}
 
 void WholeSectionTest::singleAnswerOrCategories_data() {
     QTest::addColumn<WholeChange>("whole");
