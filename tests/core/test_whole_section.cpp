@@ -4,10 +4,10 @@
 #include "core/friendly_error_message.h"
 #include "core/xtream_api.h"
 #include "support/await_task.h"
+#include "support/released_networks.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QTest>
 #include <functional>
 
@@ -150,14 +150,7 @@ private slots:
 };
 
 void WholeSectionTest::cleanup() {
-    // A client given up while Qt's network thread still held its requests keeps its network
-    // manager until that thread is free; it must go then, before the next case or the program's
-    // end.
-    QVERIFY(QTest::qWaitFor(
-        [] {
-            return QCoreApplication::instance()->findChildren<QNetworkAccessManager*>().isEmpty();
-        },
-        60000));
+    QVERIFY(kevora::test::waitForReleasedNetworks());
 }
 
 void WholeSectionTest::singleAnswerOrCategories_data() {
