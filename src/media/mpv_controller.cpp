@@ -144,6 +144,14 @@ void MpvController::drainEvents() {
         case MPV_EVENT_PROPERTY_CHANGE:
             handlePropertyChange(event->data);
             break;
+        case MPV_EVENT_START_FILE:
+            // The end of the file before it is told first, so that it is never taken for the
+            // end of this one.
+            if (const auto before = std::exchange(ended, std::nullopt))
+                emit fileEnded(before->first, before->second);
+            if (alive)
+                emit fileStarted();
+            break;
         case MPV_EVENT_FILE_LOADED:
             emit fileLoaded();
             break;

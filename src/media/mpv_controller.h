@@ -45,6 +45,8 @@ public:
 signals:
     /// A value of an observed property; an invalid QVariant when the property is unavailable.
     void propertyChanged(const QByteArray& name, const QVariant& value);
+    /// mpv began a file that a load asked for; what it reports after this is about that file.
+    void fileStarted();
     void fileLoaded();
     void playbackRestarted();
     /// The current file ended: played out, stopped or replaced, or failed (refused, broken off).

@@ -5,6 +5,7 @@
 #include "media/mpv_names.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -65,11 +66,17 @@ Player::Player(QObject* parent)
     m_controller = new MpvController(std::move(core), this);
     m_tracks = new PlayerTracks(m_controller, this);
     connect(m_controller, &MpvController::propertyChanged, this, &Player::onPropertyChanged);
+    connect(m_controller, &MpvController::fileStarted, this, [this] {
+        m_loadsNotStarted = std::max(0, m_loadsNotStarted - 1);
+        m_clues.clear();
+    });
     connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
     connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
-    connect(
-        m_controller, &MpvController::messageLogged, this,
-        [this](const QByteArray& prefix, const QByteArray& text) { m_clues.note(prefix, text); });
+    connect(m_controller, &MpvController::messageLogged, this,
+            [this](const QByteArray& prefix, const QByteArray& text) {
+                if (m_loadsNotStarted == 0)
+                    m_clues.note(prefix, text);
+            });
     m_controller->listenToLog("warn");
     m_reopenTimer.setSingleShot(true);
     connect(&m_reopenTimer, &QTimer::timeout, this, &Player::reopen);
@@ -132,7 +139,9 @@ void Player::openAt(const MediaItem& media, double startSeconds) {
 }
 
 void Player::issueLoad(const Load& load) {
-    // What mpv says from here on is about this file.
+    // What mpv says until it begins this file is about the one before (a step away from a
+    // channel that just failed brings that failure in after the step).
+    ++m_loadsNotStarted;
     m_clues.clear();
     m_triedAudioOutputs = AudioOutputChoice::forProcess().next();
     if (!m_triedAudioOutputs.isEmpty())
@@ -265,6 +274,8 @@ void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
 }
 
 void Player::onPlaybackRestarted() {
+    if (m_loadsNotStarted > 0)
+        return;
     if (m_live)
         m_reopen.playing();
     updateState([&] {
@@ -275,7 +286,7 @@ void Player::onPlaybackRestarted() {
 
 void Player::onFileEnded(MpvController::EndReason reason, int error) {
     // A file stopped or replaced by a newer open is no news.
-    if (reason == MpvController::EndReason::Stopped || m_disposed)
+    if (reason == MpvController::EndReason::Stopped || m_disposed || m_loadsNotStarted > 0)
         return;
     const PlaybackFailure::Cause cause = m_clues.classify(reason, error, m_live);
     if (m_live && cause == PlaybackFailure::Cause::ConnectionLost) {

@@ -130,6 +130,9 @@ private:
     QByteArray m_triedAudioOutputs;
     bool m_outputReady = false;
     bool m_opening = false;
+    /// Loads asked for that mpv has not begun yet: while there are any, what it reports is about
+    /// a file before the newest one.
+    int m_loadsNotStarted = 0;
     bool m_loaded = false;
     bool m_paused = false;
     bool m_buffering = false;

@@ -109,6 +109,7 @@ private slots:
     void failureSaysWhy_data();
     void failureSaysWhy();
     void retryOpensTheStreamAgain();
+    void failureOfAStreamLeftBehindIsNotTheNextOnes();
     void liveStreamThatBreaksOffTwiceIsReopenedAndPlays();
     void liveStreamThatKeepsBreakingOffFailsAfterThreeReopens();
     void sameUrlAgainPlaysFromTheStartWithANewPlayer();
@@ -431,6 +432,23 @@ void PlayerTest::retryOpensTheStreamAgain() {
     QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Playing, startTimeout);
     QVERIFY(failureText().isEmpty());
     QCOMPARE(m_window->player()->failure(), kevora::PlaybackFailure::Cause::None);
+}
+
+void PlayerTest::failureOfAStreamLeftBehindIsNotTheNextOnes() {
+    // A channel that fails at once, stepped past while its failure is still on its way: mpv fails
+    // it on its own thread while this one is busy, so the failure arrives after the next open.
+    const QString refused = u"http://127.0.0.1:1/refused.ts"_s;
+    m_window = std::make_unique<PlayerWindow>();
+    m_window->open(refused);
+    m_window->attachView();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->player()->state(), Player::State::Failed, startTimeout);
+    Player* player = m_window->player();
+    player->open(kevora::MediaItem(refused));
+    QThread::msleep(1000);
+    player->open(kevora::MediaItem(m_streams->url(u"/pattern.ts"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+    QCOMPARE(player->failure(), kevora::PlaybackFailure::Cause::None);
+    QVERIFY(failureText().isEmpty());
 }
 
 void PlayerTest::liveStreamThatBreaksOffTwiceIsReopenedAndPlays() {
