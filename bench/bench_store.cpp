@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// The longest gap between two passes of the event loop since the last reset.
+/// Nanoseconds of processor time the calling thread has used.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+/// The longest gap between two passes of the event loop since the last reset: on the wall clock,
+/// which counts a thread waiting for the disk as well as working, and the processor time the
+/// thread used in that gap. A long gap with little work is the thread waiting: for a file to
+/// sync, or, on a loaded machine, for a processor.
 class StallProbe {
 public:
     StallProbe() {
@@ -40,7 +51,9 @@ public:
 
     void reset() {
         m_last = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuNs();
         m_longest = 0;
+        m_longestWork = 0;
     }
 
     /// The longest gap in milliseconds, counting the one still open now.
@@ -49,23 +62,34 @@ public:
         return double(m_longest) / 1e6;
     }
 
+    /// The thread's processor time in the longest gap, in milliseconds.
+    double longestWorkMs() const { return double(m_longestWork) / 1e6; }
+
     qint64 nowNs() const { return m_clock.nsecsElapsed(); }
 
 private:
     void tick() {
         const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        const qint64 cpu = threadCpuNs();
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestWork = cpu - m_lastCpu;
+        }
         m_last = now;
+        m_lastCpu = cpu;
     }
 
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_longestWork = 0;
 };
 
 struct Figures {
     std::vector<double> stallMs;
+    std::vector<double> workMs;
     std::vector<double> wholeMs;
 };
 
@@ -104,6 +128,7 @@ QCoro::Task<> measure(StallProbe& probe, int rounds, Figures& figures, Change ch
         co_await change(round);
         figures.wholeMs.push_back(double(probe.nowNs() - start) / 1e6);
         figures.stallMs.push_back(probe.longestMs());
+        figures.workMs.push_back(probe.longestWorkMs());
     }
 }
 
@@ -113,15 +138,17 @@ QCoro::Task<> idle(StallProbe& probe, int rounds, Figures& figures) {
         probe.reset();
         co_await QCoro::sleepFor(2ms);
         figures.stallMs.push_back(probe.longestMs());
+        figures.workMs.push_back(probe.longestWorkMs());
     }
 }
 
 void print(const char* what, const Figures& figures) {
-    std::printf("%-16s ui stall p50 %7.3f ms  p90 %7.3f ms  max %8.3f ms   whole change p50 %7.3f "
-                "ms  max %8.3f ms\n",
-                what, percentile(figures.stallMs, 0.5), percentile(figures.stallMs, 0.9),
-                maximum(figures.stallMs), percentile(figures.wholeMs, 0.5),
-                maximum(figures.wholeMs));
+    std::printf(
+        "%-16s ui stall p50 %7.3f ms  p90 %7.3f ms  max %8.3f ms   work in it p50 %7.3f ms  "
+        "max %8.3f ms   whole change p50 %7.3f ms  max %8.3f ms\n",
+        what, percentile(figures.stallMs, 0.5), percentile(figures.stallMs, 0.9),
+        maximum(figures.stallMs), percentile(figures.workMs, 0.5), maximum(figures.workMs),
+        percentile(figures.wholeMs, 0.5), maximum(figures.wholeMs));
 }
 
 QCoro::Task<int> run(int rounds) {
@@ -159,17 +186,19 @@ QCoro::Task<int> run(int rounds) {
     Figures both;
     for (const Figures* kind : {&recent, &toggles}) {
         both.stallMs.insert(both.stallMs.end(), kind->stallMs.begin(), kind->stallMs.end());
+        both.workMs.insert(both.workMs.end(), kind->workMs.begin(), kind->workMs.end());
         both.wholeMs.insert(both.wholeMs.end(), kind->wholeMs.begin(), kind->wholeMs.end());
     }
     const double wholeP50 = percentile(both.wholeMs, 0.5);
-    std::printf("RESULT changes=%zu ui_thread_ms_p50=%.3f ui_thread_ms_max=%.3f "
-                "recent_ui_ms_p50=%.3f recent_ui_ms_max=%.3f toggle_ui_ms_p50=%.3f "
-                "toggle_ui_ms_max=%.3f change_ms_p50=%.3f ui_share=%.3f idle_gap_ms_max=%.3f\n",
-                both.stallMs.size(), percentile(both.stallMs, 0.5), maximum(both.stallMs),
-                percentile(recent.stallMs, 0.5), maximum(recent.stallMs),
-                percentile(toggles.stallMs, 0.5), maximum(toggles.stallMs), wholeP50,
-                wholeP50 > 0 ? percentile(both.stallMs, 0.5) / wholeP50 : 0.0,
-                maximum(quiet.stallMs));
+    std::printf(
+        "RESULT changes=%zu ui_thread_ms_p50=%.3f ui_thread_ms_max=%.3f "
+        "recent_ui_ms_p50=%.3f recent_ui_ms_max=%.3f toggle_ui_ms_p50=%.3f "
+        "toggle_ui_ms_max=%.3f ui_work_ms_p50=%.3f ui_work_ms_max=%.3f change_ms_p50=%.3f "
+        "ui_share=%.3f idle_gap_ms_max=%.3f\n",
+        both.stallMs.size(), percentile(both.stallMs, 0.5), maximum(both.stallMs),
+        percentile(recent.stallMs, 0.5), maximum(recent.stallMs), percentile(toggles.stallMs, 0.5),
+        maximum(toggles.stallMs), percentile(both.workMs, 0.5), maximum(both.workMs), wholeP50,
+        wholeP50 > 0 ? percentile(both.stallMs, 0.5) / wholeP50 : 0.0, maximum(quiet.stallMs));
     co_return 0;
 }
 
