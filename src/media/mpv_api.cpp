@@ -45,6 +45,7 @@ const MpvApi* load() {
         resolve(library, "mpv_command", api.command) &&
         resolve(library, "mpv_command_async", api.commandAsync) &&
         resolve(library, "mpv_set_property_async", api.setPropertyAsync) &&
+        resolve(library, "mpv_get_property", api.getProperty) &&
         resolve(library, "mpv_observe_property", api.observeProperty) &&
         resolve(library, "mpv_unobserve_property", api.unobserveProperty) &&
         resolve(library, "mpv_request_log_messages", api.requestLogMessages) &&

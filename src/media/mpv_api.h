@@ -19,6 +19,7 @@ struct MpvApi {
     decltype(&::mpv_command) command;
     decltype(&::mpv_command_async) commandAsync;
     decltype(&::mpv_set_property_async) setPropertyAsync;
+    decltype(&::mpv_get_property) getProperty;
     decltype(&::mpv_observe_property) observeProperty;
     decltype(&::mpv_unobserve_property) unobserveProperty;
     decltype(&::mpv_request_log_messages) requestLogMessages;

@@ -5,11 +5,16 @@
 #include "media/video_surface.h"
 #include "media/video_surface_bridge.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QQuickOpenGLUtils>
+#include <QThreadPool>
+#include <atomic>
+#include <chrono>
 #include <mpv/render_gl.h>
+#include <thread>
 
 namespace kevora {
 
@@ -24,13 +29,100 @@ void onMpvUpdate(void* bridge) {
     static_cast<VideoSurfaceBridge*>(bridge)->requestUpdate();
 }
 
+/// Whether the core has taken its video output down, as it does once stopped and idle. Freeing a
+/// render context before that waits for the core to do it.
+bool outputDown(const MpvCore& core) {
+    int idle = 0;
+    int configured = 1;
+    const MpvApi& api = core.api();
+    return api.getProperty(core.handle(), "idle-active", MPV_FORMAT_FLAG, &idle) >= 0 && idle &&
+           api.getProperty(core.handle(), "vo-configured", MPV_FORMAT_FLAG, &configured) >= 0 &&
+           !configured;
+}
+
+/// A render context no surface draws any more, with the core it was made for. Freed once, on the
+/// render thread with the OpenGL context current: at the first frame the window renders after
+/// the core has taken its video output down (a worker watches for that), so that freeing it is
+/// quick; or when the window's scene graph goes away (closing the window), whichever comes first.
+class RetiredRenderContext {
+public:
+    RetiredRenderContext(mpv_render_context* context, std::shared_ptr<MpvCore> core,
+                         std::shared_ptr<VideoSurfaceBridge> bridge)
+        : m_context(context)
+        , m_core(std::move(core))
+        , m_bridge(std::move(bridge)) {}
+
+    ~RetiredRenderContext() {
+        // Never freed (the window went without a last frame): the core must not be destroyed
+        // before its render context, so it stays, stopped, for the rest of the process.
+        if (m_context)
+            new std::shared_ptr<MpvCore>(std::move(m_core));
+    }
+
+    RetiredRenderContext(const RetiredRenderContext&) = delete;
+    RetiredRenderContext& operator=(const RetiredRenderContext&) = delete;
+
+    /// Frees it now; the OpenGL context must be current.
+    void free() {
+        if (!m_context)
+            return;
+        QObject::disconnect(m_rendering);
+        QObject::disconnect(m_invalidated);
+        const MpvApi& api = m_core->api();
+        api.renderContextFree(std::exchange(m_context, nullptr));
+        QQuickOpenGLUtils::resetOpenGLState();
+        m_bridge->renderContextFreed(m_core.get());
+        m_core.reset();
+    }
+
+    /// Frees it when `window` renders after the core's video output is down, or when the window
+    /// loses its scene graph.
+    static void hand(QQuickWindow* window, std::unique_ptr<RetiredRenderContext> retired) {
+        const std::shared_ptr<RetiredRenderContext> shared(std::move(retired));
+        shared->m_rendering = QObject::connect(
+            window, &QQuickWindow::beforeRendering, window,
+            [shared] {
+                if (shared->m_outputDown)
+                    shared->free();
+            },
+            Qt::DirectConnection);
+        shared->m_invalidated = QObject::connect(
+            window, &QQuickWindow::sceneGraphInvalidated, window, [shared] { shared->free(); },
+            Qt::DirectConnection);
+        const std::weak_ptr<RetiredRenderContext> watched = shared;
+        const QPointer<QQuickWindow> target = window;
+        QThreadPool::globalInstance()->start([watched, target, core = shared->m_core] {
+            using namespace std::chrono_literals;
+            // A core that was not stopped (another player took the surface) keeps its output:
+            // after a while the context is freed anyway, waiting for the core then.
+            const auto deadline = std::chrono::steady_clock::now() + 3s;
+            while (!outputDown(*core) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            if (const auto waiting = watched.lock())
+                waiting->m_outputDown = true;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [target] {
+                if (target)
+                    target->update();
+            });
+        });
+    }
+
+private:
+    mpv_render_context* m_context;
+    std::shared_ptr<MpvCore> m_core;
+    std::shared_ptr<VideoSurfaceBridge> m_bridge;
+    QMetaObject::Connection m_rendering;
+    QMetaObject::Connection m_invalidated;
+    std::atomic<bool> m_outputDown{false};
+};
+
 } // namespace
 
 VideoSurfaceRenderer::VideoSurfaceRenderer(std::shared_ptr<VideoSurfaceBridge> bridge)
     : m_bridge(std::move(bridge)) {}
 
 VideoSurfaceRenderer::~VideoSurfaceRenderer() {
-    freeRenderContext();
+    retireRenderContext();
 }
 
 QOpenGLFramebufferObject* VideoSurfaceRenderer::createFramebufferObject(const QSize& size) {
@@ -40,6 +132,7 @@ QOpenGLFramebufferObject* VideoSurfaceRenderer::createFramebufferObject(const QS
 
 void VideoSurfaceRenderer::synchronize(QQuickFramebufferObject* item) {
     const auto* surface = static_cast<VideoSurface*>(item);
+    m_window = surface->window();
     const bool blank = surface->isBlank();
     if (m_blank && !blank)
         m_countNextPicture = true;
@@ -47,7 +140,7 @@ void VideoSurfaceRenderer::synchronize(QQuickFramebufferObject* item) {
     const std::shared_ptr<MpvCore>& core = surface->coreToDraw();
     if (core == m_core)
         return;
-    freeRenderContext();
+    retireRenderContext();
     m_core = core;
 }
 
@@ -111,13 +204,16 @@ void VideoSurfaceRenderer::createRenderContext() {
     m_bridge->renderContextCreated(m_core.get());
 }
 
-void VideoSurfaceRenderer::freeRenderContext() {
+void VideoSurfaceRenderer::retireRenderContext() {
     if (m_context) {
         const MpvApi& api = m_core->api();
         api.renderContextSetUpdateCallback(m_context, nullptr, nullptr);
-        api.renderContextFree(m_context);
-        m_context = nullptr;
-        m_bridge->renderContextFreed(m_core.get());
+        auto retired = std::make_unique<RetiredRenderContext>(std::exchange(m_context, nullptr),
+                                                              m_core, m_bridge);
+        if (m_window)
+            RetiredRenderContext::hand(m_window, std::move(retired));
+        else
+            retired->free();
     }
     m_core.reset();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QQuickFramebufferObject>
+#include <QQuickWindow>
 #include <memory>
 
 struct mpv_render_context;
@@ -13,6 +15,11 @@ class VideoSurfaceBridge;
 /// The render thread's side of a video surface: owns the mpv render context, made while the
 /// OpenGL context is current and freed there, and draws mpv's frames into the surface's
 /// framebuffer. It holds the core, so the core outlives the render context.
+///
+/// Freeing a render context waits until mpv's core has taken its video output down, which takes
+/// a few hundred milliseconds after a stop. A context let go while the scene is synchronised
+/// (the player went away, or the surface did) is therefore freed when the window next renders,
+/// after the UI thread has been let go.
 class VideoSurfaceRenderer : public QQuickFramebufferObject::Renderer {
 public:
     explicit VideoSurfaceRenderer(std::shared_ptr<VideoSurfaceBridge> bridge);
@@ -24,9 +31,11 @@ public:
 
 private:
     void createRenderContext();
-    void freeRenderContext();
+    /// Hands the render context to the window, to be freed outside the synchronisation.
+    void retireRenderContext();
 
     std::shared_ptr<VideoSurfaceBridge> m_bridge;
+    QPointer<QQuickWindow> m_window;
     std::shared_ptr<MpvCore> m_core;
     mpv_render_context* m_context = nullptr;
     bool m_blank = false;            ///< draw black over what mpv draws (see VideoSurface::isBlank)

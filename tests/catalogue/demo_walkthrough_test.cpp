@@ -256,7 +256,8 @@ private Q_SLOTS:
         playFirstMovie();
         waitForPlayback(app, u"Two Voices · Zwei Stimmen (1962)"_s);
         QQuickItem* notice = app.find(u"resumeNoticeText"_s);
-        QVERIFY(notice->isVisible());
+        // Shown from the moment the movie plays, fading in.
+        QTRY_VERIFY(notice->isVisible());
         QVERIFY2(notice->property("text").toString().startsWith(u"Resumed at 1:3"_s),
                  qPrintable(notice->property("text").toString()));
         QVERIFY(player()->position() >= 90 && player()->position() < 100);
@@ -278,7 +279,8 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Up);
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(tracks->subtitleId(), 0);
-        QVERIFY(player()->isPlaying());
+        // A track change may leave mpv refilling its buffer for a moment.
+        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), startTimeout);
         save(app, u"walkthrough_resumed_tracks"_s);
     }
 

@@ -12,6 +12,7 @@
 using namespace Qt::StringLiterals;
 using kevora::MpvCore;
 using kevora::test::AppWindow;
+using kevora::test::startTimeout;
 
 class PlayerKeysTest : public QObject {
     Q_OBJECT
@@ -40,7 +41,7 @@ private slots:
         kevora::test::prepareMediaLibrary();
     }
 
-    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000); }
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, startTimeout); }
 
     void aKeyGoesBack_data() {
         QTest::addColumn<int>("key");

@@ -57,11 +57,10 @@ class PlayerResumeTest : public QObject {
         return controller ? controller->player() : nullptr;
     }
 
-    static void leave(AppWindow& app) {
+    /// Escape, as a viewer leaves; whether the screen below came back.
+    [[nodiscard]] static bool leave(AppWindow& app) {
         app.pressKey(Qt::Key_Escape);
-        // Leaving releases the player's video output on the render thread, which a loaded
-        // machine makes slow.
-        QVERIFY(app.waitForScreen(u"loginScreen"_s, startTimeout));
+        return app.waitForScreen(u"loginScreen"_s, startTimeout);
     }
 
     static QString noticeText(AppWindow& app) {
@@ -79,7 +78,7 @@ private slots:
         QVERIFY2(m_streams->ok(), qPrintable(m_streams->error()));
     }
 
-    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000); }
+    void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, startTimeout); }
 
     void leftHalfwayResumesThereAndStartsOver() {
         AppWindow app;
@@ -91,7 +90,7 @@ private slots:
         QCOMPARE(noticeText(app), QString());
         player->seekTo(75);
         QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 75, startTimeout);
-        leave(app);
+        QVERIFY(leave(app));
         QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::optional<std::int64_t>(75),
                                   startTimeout);
 
@@ -100,18 +99,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
         QVERIFY2(player->position() >= 75 && player->position() < 80,
                  QByteArray::number(player->position()).constData());
-        QCOMPARE(noticeText(app), u"Resumed at 1:15"_s);
+        // Shown from the moment the picture plays, for 4 seconds.
+        QTRY_COMPARE(noticeText(app), u"Resumed at 1:15"_s);
         QTest::qWait(300);
         app.saveScreenshot(u"player_resumed"_s);
         // The notice goes after 4 seconds; Home still starts over.
-        QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), startTimeout);
         app.pressKey(Qt::Key_Home);
-        // Going back to the start asks the test server for the file's first bytes again, on a
-        // new connection; on a loaded machine that has taken up to 21 s.
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, 2 * startTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, startTimeout);
+        // At the start, not at the end: the movie runs 20 more seconds from where it resumed,
+        // and a finished file has no position either.
+        QVERIFY(player->state() != Player::State::Ended);
 
         // Started over and left within the first minute: next time starts at the beginning.
-        leave(app);
+        QVERIFY(leave(app));
         QTRY_COMPARE_WITH_TIMEOUT(remembered(u"movie:17"_s), std::nullopt, startTimeout);
     }
 
@@ -122,17 +123,18 @@ private slots:
         });
         Player* player = openMovie(app, u"episode:9"_s);
         QVERIFY(player);
-        QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), u"Resumed at 1:10"_s, startTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+        QTRY_COMPARE(noticeText(app), u"Resumed at 1:10"_s);
         app.click(app.find(u"startOverButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(player->position() < 5, startTimeout);
+        QVERIFY(player->state() != Player::State::Ended);
         QTRY_COMPARE(noticeText(app), QString());
 
         // Left at 96 of 100 seconds: watched.
         player->seekTo(96);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 96, 5000);
-        leave(app);
-        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"episode:9"_s), std::nullopt, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 96, startTimeout);
+        QVERIFY(leave(app));
+        QTRY_COMPARE_WITH_TIMEOUT(remembered(u"episode:9"_s), std::nullopt, startTimeout);
     }
 
     void trackMenusFromTheKeyboard() {
@@ -155,7 +157,7 @@ private slots:
         QTest::qWait(300);
         app.saveScreenshot(u"player_audio_menu"_s);
         app.pressKey(Qt::Key_Return);
-        QTRY_COMPARE(tracks->audioId(), tracks->audio()[1].id);
+        QTRY_COMPARE_WITH_TIMEOUT(tracks->audioId(), tracks->audio()[1].id, startTimeout);
         QTRY_VERIFY(!audioButton->property("menuOpen").toBool());
         QTRY_VERIFY(audioButton->hasActiveFocus());
 
@@ -165,7 +167,7 @@ private slots:
         QTRY_VERIFY(subtitleButton->property("menuOpen").toBool());
         app.pressKey(Qt::Key_Up); // from the shown subtitles to "Off"
         app.pressKey(Qt::Key_Return);
-        QTRY_COMPARE(tracks->subtitleId(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(tracks->subtitleId(), 0, startTimeout);
 
         // Escape closes a menu and nothing more.
         QTRY_VERIFY(subtitleButton->hasActiveFocus());

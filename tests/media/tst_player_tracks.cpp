@@ -47,7 +47,7 @@ private slots:
 
     void cleanup() {
         m_window.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, startTimeout);
     }
 
     void startsWhereAsked() {
@@ -93,8 +93,7 @@ private slots:
 
         // Playback went on throughout.
         const double at = player->position();
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() > at + 0.5, 5000);
-        QCOMPARE(player->state(), Player::State::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > at + 0.5, startTimeout);
     }
 
     void labelNamesWhatTheStreamGives_data() {

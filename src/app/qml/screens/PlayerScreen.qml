@@ -153,6 +153,7 @@ FocusScope {
             anchors.bottomMargin: 88
             z: 2000
             resumedAtText: session.resume.resumedAtText
+            playing: session.player.playing
             onStartOverRequested: session.resume.startOver()
         }
     }

@@ -2,20 +2,29 @@ import QtQuick
 import QtQuick.Controls
 import Kevora
 
-// "Resumed at 12:34" over the picture for 4 seconds, with a button to start over instead.
+// "Resumed at 12:34" over the picture for 4 seconds from the moment it starts playing, with a
+// button to start over instead. A stream slow to start does not use up the 4 seconds unseen.
 Rectangle {
     id: notice
 
     // The place playback resumed at, as shown ("12:34"); empty when it started at the beginning.
     property string resumedAtText
+    // Whether the player plays; the notice shows once it first does.
+    property bool playing
     signal startOverRequested
 
-    function show() {
-        shown = true
-        hideTimer.restart()
+    function update() {
+        if (resumedAtText === "") {
+            shown = false
+        } else if (playing && !told) {
+            told = true
+            shown = true
+            hideTimer.restart()
+        }
     }
 
     property bool shown: false
+    property bool told: false
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 48
@@ -27,7 +36,8 @@ Rectangle {
 
     Behavior on opacity { NumberAnimation { duration: 150 } }
 
-    onResumedAtTextChanged: if (resumedAtText !== "") show(); else shown = false
+    onResumedAtTextChanged: update()
+    onPlayingChanged: update()
 
     Timer {
         id: hideTimer
