@@ -1,8 +1,8 @@
 #include "core/favorites.h"
 
 #include "core/favourite_json.h"
-#include "core/library_change_queue.h"
 #include "core/preference_store.h"
+#include "core/store_worker.h"
 
 #include <QStringList>
 
@@ -12,11 +12,6 @@ namespace kevora {
 namespace {
 
 const QString listKey = u"favorites_v1"_s;
-
-LibraryChangeQueue& changes() {
-    static LibraryChangeQueue queue;
-    return queue;
-}
 
 } // namespace
 
@@ -32,21 +27,19 @@ StreamItem Favorites::_itemFromJson(QByteArrayView json) {
     return favouriteFromJson(json);
 }
 
-QCoro::Task<std::vector<StreamItem>> Favorites::all() {
-    const PreferenceStore store = PreferenceStore::shared();
-    const std::optional<QStringList> stored = co_await store.textList(listKey);
+std::vector<StreamItem> Favorites::_readAll(const PreferenceStore& store) {
+    const std::optional<QStringList> stored = store.textListNow(listKey);
     std::vector<StreamItem> items;
     if (!stored)
-        co_return items;
+        return items;
     items.reserve(static_cast<std::size_t>(stored->size()));
     for (const QString& text : *stored)
         items.push_back(_itemFromJson(text.toUtf8()));
-    co_return items;
+    return items;
 }
 
-QCoro::Task<bool> Favorites::toggle(StreamItem item) {
-    const LibraryChangeQueue::Turn turn = co_await changes().begin();
-    std::vector<StreamItem> items = co_await all();
+bool Favorites::_toggleNow(const PreferenceStore& store, StreamItem item) {
+    std::vector<StreamItem> items = _readAll(store);
 
     const QString key = _itemKey(item);
     const auto removed =
@@ -58,9 +51,21 @@ QCoro::Task<bool> Favorites::toggle(StreamItem item) {
     texts.reserve(static_cast<qsizetype>(items.size()));
     for (const StreamItem& entry : items)
         texts.append(QString::fromUtf8(_itemToJson(entry)));
-    const PreferenceStore store = PreferenceStore::shared();
-    co_await store.setTextList(listKey, texts);
-    co_return removed == 0;
+    store.setTextListNow(listKey, texts);
+    return removed == 0;
+}
+
+// Each operation is one piece of work on the store worker: a change reads, changes and writes the
+// list there, so changes run whole and in the order they were asked for.
+
+QCoro::Task<std::vector<StreamItem>> Favorites::all() {
+    return StoreWorker::run([store = PreferenceStore::shared()] { return _readAll(store); });
+}
+
+QCoro::Task<bool> Favorites::toggle(StreamItem item) {
+    return StoreWorker::run([store = PreferenceStore::shared(), item = std::move(item)] {
+        return _toggleNow(store, item);
+    });
 }
 
 } // namespace kevora

@@ -10,9 +10,12 @@
 
 namespace kevora {
 
+class PreferenceStore;
+
 /// The favourites list: catalogue items the user marked, oldest first, kept in plain JSON under
 /// "favorites_v1" in the preference store. Every operation reads the whole list; a change writes it
-/// back whole.
+/// back whole. The work runs on the store worker, one operation after another in the order they
+/// were called, so two quick toggles both land.
 class Favorites {
 public:
     Favorites() = delete;
@@ -27,6 +30,9 @@ public:
     static QCoro::Task<bool> toggle(StreamItem item);
 
 private:
+    static std::vector<StreamItem> _readAll(const PreferenceStore& store);
+    static bool _toggleNow(const PreferenceStore& store, StreamItem item);
+
     /// The identity of a favourite: its type, ":" and its id in decimal ("movie:17").
     static QString _itemKey(const StreamItem& item);
     static QByteArray _itemToJson(const StreamItem& item);

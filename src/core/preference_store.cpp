@@ -1,5 +1,6 @@
 #include "core/preference_store.h"
 
+#include "core/store_worker.h"
 #include "core/store_write_guard.h"
 
 #include <QSettings>
@@ -73,46 +74,58 @@ void PreferenceStore::write(const QString& key, const std::optional<QVariant>& v
     checkStatus(*settings);
 }
 
-// Each operation takes a copy of the store first: the caller's store may be a temporary that is
-// gone by the time a coroutine resumes.
-
-QCoro::Task<std::optional<QString>> PreferenceStore::text(QString key) const {
-    const PreferenceStore store = *this;
-    const std::optional<QVariant> value = store.read(key);
+std::optional<QString> PreferenceStore::textNow(const QString& key) const {
+    const std::optional<QVariant> value = read(key);
     if (!value)
-        co_return std::nullopt;
+        return std::nullopt;
     if (value->typeId() != QMetaType::QString)
         throw PreferenceStoreError("A stored setting is not a text.");
-    co_return value->toString();
+    return value->toString();
 }
 
-QCoro::Task<std::optional<QStringList>> PreferenceStore::textList(QString key) const {
-    const PreferenceStore store = *this;
-    const std::optional<QVariant> value = store.read(key);
+std::optional<QStringList> PreferenceStore::textListNow(const QString& key) const {
+    const std::optional<QVariant> value = read(key);
     if (!value)
-        co_return std::nullopt;
+        return std::nullopt;
     // A one-element list can come back as a plain text, depending on the store's format.
     if (value->typeId() != QMetaType::QStringList && value->typeId() != QMetaType::QString)
         throw PreferenceStoreError("A stored setting is not a list of texts.");
-    co_return value->toStringList();
+    return value->toStringList();
+}
+
+void PreferenceStore::setTextNow(const QString& key, const QString& value) const {
+    write(key, QVariant(value));
+}
+
+void PreferenceStore::setTextListNow(const QString& key, const QStringList& value) const {
+    write(key, QVariant(value));
+}
+
+void PreferenceStore::removeNow(const QString& key) const {
+    write(key, std::nullopt);
+}
+
+// The asynchronous operations hand the worker a copy of the store, taken at the call: the
+// caller's store may be a temporary, and the folder it names is the one in force at the call.
+
+QCoro::Task<std::optional<QString>> PreferenceStore::text(QString key) const {
+    return StoreWorker::run([store = *this, key] { return store.textNow(key); });
+}
+
+QCoro::Task<std::optional<QStringList>> PreferenceStore::textList(QString key) const {
+    return StoreWorker::run([store = *this, key] { return store.textListNow(key); });
 }
 
 QCoro::Task<void> PreferenceStore::setText(QString key, QString value) const {
-    const PreferenceStore store = *this;
-    store.write(key, QVariant(value));
-    co_return;
+    return StoreWorker::run([store = *this, key, value] { store.setTextNow(key, value); });
 }
 
 QCoro::Task<void> PreferenceStore::setTextList(QString key, QStringList value) const {
-    const PreferenceStore store = *this;
-    store.write(key, QVariant(value));
-    co_return;
+    return StoreWorker::run([store = *this, key, value] { store.setTextListNow(key, value); });
 }
 
 QCoro::Task<void> PreferenceStore::remove(QString key) const {
-    const PreferenceStore store = *this;
-    store.write(key, std::nullopt);
-    co_return;
+    return StoreWorker::run([store = *this, key] { store.removeNow(key); });
 }
 
 } // namespace kevora

@@ -18,8 +18,11 @@ public:
 };
 
 /// The current user's key-value preference store, holding texts and lists of texts. On Linux an
-/// INI file in the user's config folder, on Windows the user's registry. Operations complete when
-/// the store has done the work; a failure comes out as PreferenceStoreError.
+/// INI file in the user's config folder, on Windows the user's registry. The asynchronous
+/// operations run on the store worker (StoreWorker), in the order they were called, and complete
+/// when the store has done the work; a failure comes out as PreferenceStoreError. The blocking
+/// ones (…Now) are for work already running on that worker: each opens the store afresh on the
+/// calling thread.
 class PreferenceStore {
 public:
     /// The store every unit of this process shares.
@@ -34,6 +37,12 @@ public:
     QCoro::Task<void> setText(QString key, QString value) const;
     QCoro::Task<void> setTextList(QString key, QStringList value) const;
     QCoro::Task<void> remove(QString key) const;
+
+    std::optional<QString> textNow(const QString& key) const;
+    std::optional<QStringList> textListNow(const QString& key) const;
+    void setTextNow(const QString& key, const QString& value) const;
+    void setTextListNow(const QString& key, const QStringList& value) const;
+    void removeNow(const QString& key) const;
 
 private:
     explicit PreferenceStore(std::optional<QString> iniFile);

@@ -1,6 +1,7 @@
 #include "core/protected_value.h"
 
 #include "core/protected_value_form.h"
+#include "core/store_worker.h"
 
 #include <QByteArray>
 
@@ -17,11 +18,8 @@
 #include "core/key_store.h"
 #include "core/protected_value_cipher.h"
 
-#include <QCoroFuture>
 #include <QFile>
-#include <QFuture>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -48,33 +46,30 @@ QByteArray takeBlob(DATA_BLOB& blob) {
     return bytes;
 }
 
-QCoro::Task<QByteArray> sealForUser(QByteArray plain) {
+QByteArray sealForUser(const QByteArray& plain) {
     DATA_BLOB in = blobOf(plain);
     DATA_BLOB out{};
     if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         throw ProtectionUnavailableError();
-    co_return takeBlob(out);
+    return takeBlob(out);
 }
 
-QCoro::Task<std::optional<QByteArray>> openForUser(QByteArray sealed) {
+std::optional<QByteArray> openForUser(const QByteArray& sealed) {
     DATA_BLOB in = blobOf(sealed);
     DATA_BLOB out{};
     if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                             &out))
-        co_return std::nullopt;
-    co_return takeBlob(out);
+        return std::nullopt;
+    return takeBlob(out);
 }
 
 #else
 
-using KeyLookup = QFuture<std::optional<ProtectedValueKey>>;
-
-/// The key of this process: looked up once, off the UI thread, and kept. A failed lookup is not
-/// kept, so a fixed keyring or key file is picked up by the next call.
+/// The key of this process, kept by the store worker alone: looked up on first use and kept. A
+/// failed lookup is not kept, so a fixed keyring or key file is picked up by the next call.
 struct ProcessKey {
     QString folder;
-    std::optional<KeyLookup> lookup;
-    quint64 generation = 0;
+    std::optional<ProtectedValueKey> key;
 };
 
 ProcessKey& processKey() {
@@ -89,69 +84,70 @@ QString keyFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/kevora"_s;
 }
 
-QCoro::Task<std::optional<ProtectedValueKey>> userKey() {
+const ProtectedValueKey* userKey() {
     ProcessKey& cache = processKey();
-    if (!cache.lookup) {
-        ++cache.generation;
+    if (!cache.key) {
         const QByteArray file = QFile::encodeName(keyFolder() + u"/protected-values.key"_s);
-        cache.lookup = QtConcurrent::run([path = file.toStdString()] {
-            try {
-                return KeyStore(path).findOrCreate();
-            } catch (...) {
-                // Whatever stops the lookup leaves this user without protection, nothing more.
-                return std::optional<ProtectedValueKey>();
-            }
-        });
+        try {
+            cache.key = KeyStore(file.toStdString()).findOrCreate();
+        } catch (...) {
+            // Whatever stops the lookup leaves this user without protection, nothing more.
+            cache.key.reset();
+        }
     }
-    const quint64 generation = cache.generation;
-    const KeyLookup lookup = *cache.lookup;
-    std::optional<ProtectedValueKey> key = co_await lookup;
-    if (!key && processKey().generation == generation)
-        processKey().lookup.reset();
-    co_return key;
+    return cache.key ? &*cache.key : nullptr;
 }
 
-QCoro::Task<QByteArray> sealForUser(QByteArray plain) {
-    const std::optional<ProtectedValueKey> key = co_await userKey();
+QByteArray sealForUser(const QByteArray& plain) {
+    const ProtectedValueKey* key = userKey();
     if (!key)
         throw ProtectionUnavailableError();
-    co_return sealWithKey(*key, plain);
+    return sealWithKey(*key, plain);
 }
 
-QCoro::Task<std::optional<QByteArray>> openForUser(QByteArray sealed) {
-    const std::optional<ProtectedValueKey> key = co_await userKey();
+std::optional<QByteArray> openForUser(const QByteArray& sealed) {
+    const ProtectedValueKey* key = userKey();
     if (!key)
-        co_return std::nullopt;
-    co_return openWithKey(*key, sealed);
+        return std::nullopt;
+    return openWithKey(*key, sealed);
 }
 
 #endif
 
 } // namespace
 
+QString protectNow(const QString& plain) {
+    return storedFormOf(sealForUser(plain.toUtf8()));
+}
+
+std::optional<QString> unprotectNow(const QString& stored) {
+    if (isPlainJsonForm(stored))
+        return stored;
+    const std::optional<QByteArray> sealed = sealedBytesOf(stored);
+    if (!sealed)
+        return std::nullopt;
+    const std::optional<QByteArray> plain = openForUser(*sealed);
+    if (!plain)
+        return std::nullopt;
+    return openedText(*plain);
+}
+
 QCoro::Task<QString> protect(QString plain) {
-    const QByteArray sealed = co_await sealForUser(plain.toUtf8());
-    co_return storedFormOf(sealed);
+    return StoreWorker::run([plain] { return protectNow(plain); });
 }
 
 QCoro::Task<std::optional<QString>> unprotect(QString stored) {
-    if (isPlainJsonForm(stored))
-        co_return stored;
-    const std::optional<QByteArray> sealed = sealedBytesOf(stored);
-    if (!sealed)
-        co_return std::nullopt;
-    const std::optional<QByteArray> plain = co_await openForUser(*sealed);
-    if (!plain)
-        co_return std::nullopt;
-    co_return openedText(*plain);
+    return StoreWorker::run([stored] { return unprotectNow(stored); });
 }
 
 void setProtectionKeyFolder([[maybe_unused]] const QString& folder) {
 #ifndef _WIN32
-    ProcessKey& cache = processKey();
-    cache.folder = folder;
-    cache.lookup.reset();
-    ++cache.generation;
+    // In turn with the store's work: what was asked before still finds the earlier key.
+    StoreWorker::post([folder] {
+        ProcessKey& cache = processKey();
+        cache.folder = folder;
+        cache.key.reset();
+    });
 #endif
 }
 

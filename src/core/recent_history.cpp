@@ -1,8 +1,8 @@
 #include "core/recent_history.h"
 
-#include "core/library_change_queue.h"
 #include "core/preference_store.h"
 #include "core/protected_value.h"
+#include "core/store_worker.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -14,56 +14,57 @@ namespace {
 
 const QString listKey = u"recent_v1"_s;
 
-LibraryChangeQueue& changes() {
-    static LibraryChangeQueue queue;
-    return queue;
+std::vector<HistoryItem> readAll(const PreferenceStore& store) {
+    const std::optional<QStringList> stored = store.textListNow(listKey);
+    std::vector<HistoryItem> items;
+    if (!stored)
+        return items;
+    items.reserve(static_cast<std::size_t>(stored->size()));
+    for (const QString& text : *stored) {
+        const std::optional<QString> json = unprotectNow(text);
+        if (json)
+            items.push_back(HistoryItem::fromJson(json->toUtf8()));
+    }
+    return items;
+}
+
+void addNow(const PreferenceStore& store, HistoryItem started) {
+    std::vector<HistoryItem> items = readAll(store);
+
+    std::erase_if(items, [&started](const HistoryItem& entry) { return entry.url == started.url; });
+    items.insert(items.begin(), std::move(started));
+    if (items.size() > RecentHistory::maxEntries)
+        items.resize(RecentHistory::maxEntries);
+
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const HistoryItem& entry : items)
+        texts.append(protectNow(QString::fromUtf8(entry.toJson())));
+    store.setTextListNow(listKey, texts);
 }
 
 } // namespace
 
+// Each operation is one piece of work on the store worker: a change reads, opens, changes, seals
+// and writes the list there, so changes run whole and in the order they were asked for.
+
 QCoro::Task<std::vector<HistoryItem>> RecentHistory::all() {
-    const PreferenceStore store = PreferenceStore::shared();
-    const std::optional<QStringList> stored = co_await store.textList(listKey);
-    std::vector<HistoryItem> items;
-    if (!stored)
-        co_return items;
-    items.reserve(static_cast<std::size_t>(stored->size()));
-    for (const QString& text : *stored) {
-        const std::optional<QString> json = co_await unprotect(text);
-        if (json)
-            items.push_back(HistoryItem::fromJson(json->toUtf8()));
-    }
-    co_return items;
+    return StoreWorker::run([store = PreferenceStore::shared()] { return readAll(store); });
 }
 
 QCoro::Task<void> RecentHistory::add(QString title, QString url, std::optional<QString> icon) {
-    const LibraryChangeQueue::Turn turn = co_await changes().begin();
-    std::vector<HistoryItem> items = co_await all();
-
-    std::erase_if(items, [&url](const HistoryItem& entry) { return entry.url == url; });
+    // Stamped at the call: the stream started now, whatever waits before it in the store's queue.
     HistoryItem started{.title = std::move(title),
                         .url = std::move(url),
                         .icon = std::move(icon),
                         .at = QDateTime::currentMSecsSinceEpoch()};
-    items.insert(items.begin(), std::move(started));
-    if (items.size() > maxEntries)
-        items.resize(maxEntries);
-
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const HistoryItem& entry : items) {
-        const QString json = QString::fromUtf8(entry.toJson());
-        const QString stored = co_await protect(json);
-        texts.append(stored);
-    }
-    const PreferenceStore store = PreferenceStore::shared();
-    co_await store.setTextList(listKey, texts);
+    return StoreWorker::run([store = PreferenceStore::shared(), started = std::move(started)] {
+        addNow(store, started);
+    });
 }
 
 QCoro::Task<void> RecentHistory::clear() {
-    const LibraryChangeQueue::Turn turn = co_await changes().begin();
-    const PreferenceStore store = PreferenceStore::shared();
-    co_await store.remove(listKey);
+    return StoreWorker::run([store = PreferenceStore::shared()] { store.removeNow(listKey); });
 }
 
 } // namespace kevora

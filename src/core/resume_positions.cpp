@@ -1,9 +1,9 @@
 #include "core/resume_positions.h"
 
 #include "core/json_writer.h"
-#include "core/library_change_queue.h"
 #include "core/library_json_reader.h"
 #include "core/preference_store.h"
+#include "core/store_worker.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,11 +17,6 @@ namespace kevora {
 namespace {
 
 const QString listKey = u"resume_v1"_s;
-
-LibraryChangeQueue& changes() {
-    static LibraryChangeQueue queue;
-    return queue;
-}
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -92,17 +87,51 @@ bool ResumePositions::worthRemembering(double position, double duration) {
            position >= minimumSeconds && position < duration * watchedShare;
 }
 
-QCoro::Task<std::vector<ResumeEntry>> ResumePositions::all() {
-    const PreferenceStore store = PreferenceStore::shared();
-    const std::optional<QStringList> stored = co_await store.textList(listKey);
+namespace {
+
+std::vector<ResumeEntry> readAll(const PreferenceStore& store) {
+    const std::optional<QStringList> stored = store.textListNow(listKey);
     std::vector<ResumeEntry> entries;
     if (!stored)
-        co_return entries;
+        return entries;
     entries.reserve(static_cast<std::size_t>(stored->size()));
     for (const QString& text : *stored)
         if (std::optional<ResumeEntry> entry = fromJson(text))
             entries.push_back(std::move(*entry));
-    co_return entries;
+    return entries;
+}
+
+/// Puts `left` first in place of any earlier place of its item, or only forgets that earlier
+/// place when `remember` is false, and writes the list back; nothing is written when nothing
+/// changes.
+void leaveNow(const PreferenceStore& store, const ResumeEntry& left, bool remember) {
+    std::vector<ResumeEntry> entries = readAll(store);
+    const auto sameItem = [&](const ResumeEntry& entry) {
+        return entry.account == left.account && entry.item == left.item;
+    };
+    const bool had = std::erase_if(entries, sameItem) > 0;
+    if (!remember && !had)
+        return;
+    if (remember) {
+        entries.insert(entries.begin(), left);
+        if (entries.size() > ResumePositions::maxEntries)
+            entries.resize(ResumePositions::maxEntries);
+    }
+    if (entries.empty()) {
+        store.removeNow(listKey);
+        return;
+    }
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    for (const ResumeEntry& entry : entries)
+        texts.append(toJson(entry));
+    store.setTextListNow(listKey, texts);
+}
+
+} // namespace
+
+QCoro::Task<std::vector<ResumeEntry>> ResumePositions::all() {
+    return StoreWorker::run([store = PreferenceStore::shared()] { return readAll(store); });
 }
 
 QCoro::Task<std::optional<std::int64_t>> ResumePositions::position(QString account, QString item) {
@@ -123,36 +152,17 @@ QCoro::Task<std::optional<std::int64_t>> ResumePositions::position(QString accou
 QCoro::Task<void> ResumePositions::leave(QString account, QString item, double position,
                                          double duration) {
     if (!isResumable(item))
-        co_return;
-    const LibraryChangeQueue::Turn turn = co_await changes().begin();
-    std::vector<ResumeEntry> entries = co_await all();
-
-    const auto sameItem = [&](const ResumeEntry& entry) {
-        return entry.account == account && entry.item == item;
-    };
-    const bool had = std::erase_if(entries, sameItem) > 0;
+        return []() -> QCoro::Task<void> {
+            co_return;
+        }();
     const bool remember = worthRemembering(position, duration);
-    if (!remember && !had)
-        co_return;
-    if (remember) {
-        entries.insert(entries.begin(), ResumeEntry{.account = std::move(account),
-                                                    .item = std::move(item),
-                                                    .seconds = std::int64_t(std::floor(position)),
-                                                    .at = QDateTime::currentMSecsSinceEpoch()});
-        if (entries.size() > maxEntries)
-            entries.resize(maxEntries);
-    }
-
-    const PreferenceStore store = PreferenceStore::shared();
-    if (entries.empty()) {
-        co_await store.remove(listKey);
-        co_return;
-    }
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(entries.size()));
-    for (const ResumeEntry& entry : entries)
-        texts.append(toJson(entry));
-    co_await store.setTextList(listKey, texts);
+    ResumeEntry left{.account = std::move(account),
+                     .item = std::move(item),
+                     .seconds = remember ? std::int64_t(std::floor(position)) : 0,
+                     .at = QDateTime::currentMSecsSinceEpoch()};
+    return StoreWorker::run([store = PreferenceStore::shared(), left = std::move(left), remember] {
+        leaveNow(store, left, remember);
+    });
 }
 
 } // namespace kevora

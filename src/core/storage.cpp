@@ -2,6 +2,7 @@
 
 #include "core/preference_store.h"
 #include "core/protected_value.h"
+#include "core/store_worker.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,27 +13,29 @@ const QString accountKey = u"xtream_account"_s;
 
 } // namespace
 
+// Each operation is one piece of work on the store worker, in turn with the store's other work:
+// the key lookup, the sealing and the write all happen there.
+
 QCoro::Task<void> Storage::save(XtreamAccount account) {
-    const QString json = QString::fromUtf8(account.toJson());
-    const QString stored = co_await protect(json);
-    const PreferenceStore store = PreferenceStore::shared();
-    co_await store.setText(accountKey, stored);
+    return StoreWorker::run([store = PreferenceStore::shared(), account = std::move(account)] {
+        store.setTextNow(accountKey, protectNow(QString::fromUtf8(account.toJson())));
+    });
 }
 
 QCoro::Task<std::optional<XtreamAccount>> Storage::load() {
-    const PreferenceStore store = PreferenceStore::shared();
-    const std::optional<QString> stored = co_await store.text(accountKey);
-    if (!stored)
-        co_return std::nullopt;
-    const std::optional<QString> json = co_await unprotect(*stored);
-    if (!json)
-        co_return std::nullopt;
-    co_return XtreamAccount::fromJson(json->toUtf8());
+    return StoreWorker::run([store = PreferenceStore::shared()]() -> std::optional<XtreamAccount> {
+        const std::optional<QString> stored = store.textNow(accountKey);
+        if (!stored)
+            return std::nullopt;
+        const std::optional<QString> json = unprotectNow(*stored);
+        if (!json)
+            return std::nullopt;
+        return XtreamAccount::fromJson(json->toUtf8());
+    });
 }
 
 QCoro::Task<void> Storage::clear() {
-    const PreferenceStore store = PreferenceStore::shared();
-    co_await store.remove(accountKey);
+    return StoreWorker::run([store = PreferenceStore::shared()] { store.removeNow(accountKey); });
 }
 
 } // namespace kevora

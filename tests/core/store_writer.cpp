@@ -2,6 +2,8 @@
 // it is killed: kevora_store_writer <store folder> <key folder>
 // <save|toggle|recent|resume|logout>.
 // It prints "ready" once the first change is written.
+// With the kind "quit" it asks for one change of each kind (save of account B, toggle, recent add
+// of URL A, resume place at 600) and quits at once, without waiting for any of them.
 #include "core/favorites.h"
 #include "core/preference_store.h"
 #include "core/protected_value.h"
@@ -64,6 +66,17 @@ int main(int argc, char** argv) {
     kevora::PreferenceStore::setSharedFolder(QString::fromLocal8Bit(argv[1]));
     kevora::setProtectionKeyFolder(QString::fromLocal8Bit(argv[2]));
     const QString kind = QString::fromLocal8Bit(argv[3]);
+    if (kind == u"quit") {
+        // Left running: the application's end has to finish them.
+        using namespace kevora::test;
+        const QCoro::Task<> saving = kevora::Storage::save(accountB());
+        const QCoro::Task<bool> toggling = kevora::Favorites::toggle(toggledFavourite());
+        const QCoro::Task<> adding =
+            kevora::RecentHistory::add(u"Channel"_s, recentUrlA(), std::nullopt);
+        const QCoro::Task<> leaving =
+            kevora::ResumePositions::leave(resumeAccount(), movedResumeItem(), 600, 7200);
+        return 0;
+    }
     QCoro::Task<> running;
     QTimer::singleShot(0, [&] { running = changeForever(kind); });
     return application.exec();

@@ -193,6 +193,19 @@ private slots:
         QVERIFY(test::await(std::move(second)));
         QCOMPARE(keysOf(test::await(Favorites::all())), QStringList({u"live:1"_s, u"movie:2"_s}));
     }
+
+    void readsAskedAfterTogglesSeeThem() {
+        const StorageTestEnvironment environment;
+        const StreamItem movie = item("movie", 17);
+        QCoro::Task<bool> adding = Favorites::toggle(movie);
+        QCoro::Task<std::vector<StreamItem>> afterAdding = Favorites::all();
+        QCoro::Task<bool> removing = Favorites::toggle(movie);
+        QCoro::Task<std::vector<StreamItem>> afterRemoving = Favorites::all();
+        QVERIFY(test::await(std::move(afterRemoving)).empty());
+        QCOMPARE(keysOf(test::await(std::move(afterAdding))), QStringList{u"movie:17"_s});
+        QVERIFY(test::await(std::move(adding)));
+        QVERIFY(!test::await(std::move(removing)));
+    }
 };
 
 } // namespace kevora

@@ -230,8 +230,8 @@ private slots:
     }
 
     void changesStartedBackToBackRunInTurn() {
-        // A fresh key folder makes the first protect wait for the key lookup on another thread,
-        // so both changes are in flight at once.
+        // A fresh key folder makes the first change look the key up first, so the second is
+        // asked for while the first is still running.
         const StorageTestEnvironment environment;
         storeList(environment, {sealed(jsonText(u"{'title':'A','url':'UA','icon':null,'at':1}"))});
         setProtectionKeyFolder(environment.keyFolder());

@@ -57,6 +57,22 @@ private slots:
         QCOMPARE(test::await(Storage::load()), std::optional<XtreamAccount>(second));
     }
 
+    void readsAskedAfterWritesSeeThem() {
+        // Nothing awaited in between, as when a screen starts one call after another.
+        const StorageTestEnvironment environment;
+        const XtreamAccount second(u"http://b"_s, u"second"_s, u"2"_s);
+        QCoro::Task<> firstSave = Storage::save(XtreamAccount(u"http://a"_s, u"first"_s, u"1"_s));
+        QCoro::Task<> secondSave = Storage::save(second);
+        QCoro::Task<std::optional<XtreamAccount>> afterSaves = Storage::load();
+        QCoro::Task<> clearing = Storage::clear();
+        QCoro::Task<std::optional<XtreamAccount>> afterClear = Storage::load();
+        QCOMPARE(test::await(std::move(afterClear)), std::nullopt);
+        QCOMPARE(test::await(std::move(afterSaves)), std::optional<XtreamAccount>(second));
+        test::await(std::move(firstSave));
+        test::await(std::move(secondSave));
+        test::await(std::move(clearing));
+    }
+
     void clearRemovesOnlyTheAccount() {
         const StorageTestEnvironment environment;
         test::await(Storage::save(XtreamAccount(u"http://a"_s, u"u"_s, u"p"_s)));

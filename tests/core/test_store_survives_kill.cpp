@@ -97,6 +97,7 @@ class TestStoreSurvivesKill : public QObject {
 private slots:
     void everyChange_data();
     void everyChange();
+    void quittingFinishesTheChangesAsked();
 };
 
 void TestStoreSurvivesKill::everyChange_data() {
@@ -150,6 +151,31 @@ void TestStoreSurvivesKill::everyChange() {
     }
     qInfo("%d of %d kills fell inside a change of the store", killedWhileSyncing, kills);
     QVERIFY(killedWhileSyncing > 0);
+}
+
+void TestStoreSurvivesKill::quittingFinishesTheChangesAsked() {
+    // A favourite toggled just before the window closes is still there on the next start.
+    StorageTestEnvironment environment;
+    await(Storage::save(accountA()));
+    QVERIFY(await(Favorites::toggle(keptFavourite())));
+    await(RecentHistory::add(u"Kept"_s, keptRecentUrl(), std::nullopt));
+    await(ResumePositions::leave(resumeAccount(), keptResumeItem(), 300, 7200));
+
+    QProcess writer;
+    writer.start(QStringLiteral(KEVORA_STORE_WRITER),
+                 {environment.path(), environment.keyFolder(), u"quit"_s});
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(writer.exitCode(), 0);
+
+    const StoreContents contents = readStore();
+    QCOMPARE(contents.account, std::optional(accountB()));
+    QCOMPARE(contents.favourites.size(), std::size_t(2));
+    QCOMPARE(contents.favourites[1], toggledFavourite());
+    QCOMPARE(urlsOf(contents.recent), QStringList({recentUrlA(), keptRecentUrl()}));
+    QCOMPARE(contents.resume.size(), std::size_t(2));
+    QCOMPARE(contents.resume[0].item, movedResumeItem());
+    QCOMPARE(contents.resume[0].seconds, 600);
 }
 
 QTEST_GUILESS_MAIN(TestStoreSurvivesKill)

@@ -221,14 +221,15 @@ private Q_SLOTS:
         QVERIFY(settles(source));
         QSignalSpy states(&source, &ScreenRequest::stateChanged);
 
+        // The removal is written off the UI thread; the reload follows it, with the spinner in
+        // between.
         source.remove(0);
-        QVERIFY(settles(source));
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 10000);
+        QCOMPARE(source.state(), State::Ready);
         QCOMPARE(names(*source.model()), QStringList{u"Heat movie"_s});
-        // The spinner showed in between: a new load.
-        QCOMPARE(states.size(), 2);
 
         source.remove(0);
-        QVERIFY(settles(source));
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 4, 10000);
         QCOMPARE(source.state(), State::Ready);
         QCOMPARE(source.model()->rowCount(), 0);
         QVERIFY(awaitTask(Favorites::all()).value->empty());
@@ -245,13 +246,16 @@ private Q_SLOTS:
         QSignalSpy states(&source, &ScreenRequest::stateChanged);
         blockStore();
         source.remove(0);
-        QTest::qWait(50);
+        // The store's work runs in turn and comes back in turn: once a read asked after the
+        // removal has come back, the removal has ended.
+        awaitTask(Favorites::all());
         QCOMPARE(states.size(), 0);
         QCOMPARE(names(*source.model()), QStringList{u"BBC One live"_s});
         // The screen stays usable: once the store answers again, the same row goes.
         PreferenceStore::setSharedFolder(m_store->path());
         source.remove(0);
-        QVERIFY(settles(source));
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 10000);
+        QCOMPARE(source.state(), State::Ready);
         QCOMPARE(source.model()->rowCount(), 0);
     }
 
@@ -442,11 +446,10 @@ private Q_SLOTS:
         QCOMPARE(source.model()->rowCount(), full ? 2 : 0);
         QSignalSpy states(&source, &ScreenRequest::stateChanged);
         source.clear();
-        QVERIFY(settles(source));
+        // Loaded again once the clearing is written: the spinner, then the empty list.
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 10000);
         QCOMPARE(source.state(), State::Ready);
         QCOMPARE(source.model()->rowCount(), 0);
-        // Loaded again: the spinner, then the empty list.
-        QCOMPARE(states.size(), 2);
         auto stored = awaitTask(PreferenceStore::shared().textList(u"recent_v1"_s));
         QVERIFY(stored.finished && !stored.error);
         QCOMPARE(*stored.value, std::nullopt);
@@ -469,14 +472,16 @@ private Q_SLOTS:
     void clearingWhileTheFirstLoadRunsShowsOnlyTheNewLoad() {
         storeRecent({HistoryItem{u"A"_s, u"http://h/1"_s, std::nullopt, 1},
                      HistoryItem{u"B"_s, u"http://h/2"_s, std::nullopt, 2}});
-        // The first load waits for the key; the clearing and the load after it do not.
+        // The first load waits for the key, so the clearing is asked for while it runs. The store
+        // answers in the order asked: the first load, then the clearing, then the load after it,
+        // which is what stays shown.
         forgetKey();
         RecentListSource source;
         source.start();
         QCOMPARE(source.state(), State::Loading);
         source.clear();
-        QVERIFY(settles(source));
-        // The first load's answer, read before the clearing, comes late and is not shown.
+        QTRY_VERIFY_WITH_TIMEOUT(source.state() == State::Ready && source.model()->rowCount() == 0,
+                                 10000);
         QTest::qWait(300);
         QCOMPARE(source.state(), State::Ready);
         QCOMPARE(source.model()->rowCount(), 0);
