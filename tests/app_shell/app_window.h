@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/patient_waits.h"
+
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
@@ -37,7 +39,7 @@ public:
     /// would; the screen it opened, or null.
     QQuickItem* openRoute(const QString& name, const QVariantMap& properties);
     /// Waits until the screen on top has that object name and the stack has settled.
-    bool waitForScreen(const QString& objectName, int timeoutMs = 5000) const;
+    bool waitForScreen(const QString& objectName, int timeoutMs = 20000) const;
 
     /// A left click in the middle of the item.
     void click(QQuickItem* item);

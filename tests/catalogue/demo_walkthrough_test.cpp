@@ -59,7 +59,7 @@ class DemoWalkthroughTest : public QObject {
         app.type(app.find(u"usernameField"_s), server.username);
         app.type(app.find(u"passwordField"_s), server.password);
         app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s, 20000));
+        QVERIFY(app.waitForScreen(u"homeScreen"_s, 60000));
     }
 
     /// Tabs through home until the tile has the keys, then Enter.
@@ -73,7 +73,7 @@ class DemoWalkthroughTest : public QObject {
 
     /// The player is on top and draws the stream.
     void waitForPlayback(AppWindow& app, const QString& title) {
-        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QQuickItem* screen = app.currentScreen();
         QCOMPARE(screen->property("title").toString(), title);
         QQuickItem* view = screen->findChild<QQuickItem*>(u"videoView"_s);

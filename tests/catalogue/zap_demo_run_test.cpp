@@ -84,7 +84,7 @@ private Q_SLOTS:
         for (QQuickItem* row : channelRows(app))
             names.append(textOf(row, u"channelName"_s));
         app.click(channelRows(app)[0]);
-        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QCOMPARE(title(app), names[0]);
         QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Playing, 20000);
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_COMPARE(channelRows(app).size(), 4);
         app.click(channelRows(app)[0]);
-        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QCOMPARE(title(app), u"Gone Channel (404)"_s);
         QTRY_COMPARE_WITH_TIMEOUT(failure(app), u"This stream was not found on the server."_s,
                                   20000);

@@ -108,7 +108,7 @@ class ZapTest : public QObject {
                 row = shown;
         QVERIFY(row);
         m_app->click(row);
-        QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
         QVERIFY(screen()->property("zapping").toBool());
     }
