@@ -6,6 +6,7 @@
 #include "support/test_http_server.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -323,6 +324,51 @@ private Q_SLOTS:
                 return true;
             }(),
             10000);
+    }
+
+    void aSkimmedGridAsksOnlyWhereItStops() {
+        // Moved a screenful or more every frame, no tile stays: none of their posters is asked
+        // for. Once it stops, every tile in view gets its poster.
+        TestHttpServer server;
+        for (int i = 0; i < 3000; ++i)
+            server.route("/p/" + QByteArray::number(i) + ".png",
+                         HttpResponse::withBody(png(Qt::blue), "image/png"));
+        GridScene scene({800, 700}, numbered(3000, [&server](int i) {
+                            return std::optional(server.url(u"/p/%1.png"_s.arg(i)));
+                        }));
+        QTRY_VERIFY(!scene.tiles().isEmpty());
+        QTRY_COMPARE(int(server.requests().size()), int(scene.tiles().size()));
+        const qsizetype atTop = server.requests().size();
+
+        QQuickItem* view = scene.gridView();
+        QSignalSpy frames(&scene.view(), &QQuickWindow::frameSwapped);
+        const int perScreen = int(scene.tiles().size());
+        // One step a frame, each as soon as the one before is drawn.
+        for (int step = 1; step <= 8; ++step) {
+            view->setProperty("contentY", step * 1500.0);
+            const qsizetype drawn = frames.size();
+            QDeadlineTimer deadline(5000);
+            while (frames.size() == drawn && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem* tile : scene.tiles())
+                    if (!GridScene::part(tile, "poster")->property("loaded").toBool())
+                        return false;
+                return true;
+            }(),
+            10000);
+        QSet<int> shown;
+        for (QQuickItem* tile : scene.tiles())
+            shown.insert(tile->property("index").toInt());
+        // A step that a very busy machine drew late may have let the grid rest: at most one
+        // of the seven screens skimmed past is asked for.
+        int skimmedAsked = 0;
+        for (qsizetype i = atTop; i < server.requests().size(); ++i)
+            skimmedAsked +=
+                shown.contains(server.requests()[i].path.mid(3).chopped(4).toInt()) ? 0 : 1;
+        QVERIFY2(skimmedAsked <= perScreen, QByteArray::number(skimmedAsked).constData());
     }
 
     void theRowThatLeftIsNotAskedForAndTheNewRowIs() {

@@ -54,12 +54,15 @@ FocusScope {
             required property int index
             required property var model
             // The tile itself, not only the gap after it, is in the viewport: its poster is
-            // asked for from then on, and given up once it has scrolled out.
+            // asked for from then on, and given up once it has scrolled out. While the grid is
+            // skimmed (a whole screen or more a frame) no tile stays long enough for its poster:
+            // none is asked for until a frame moves less.
             readonly property bool inView: y + height > grid.contentY
                                            && y < grid.contentY + grid.height
 
             name: model.name
-            poster: inView ? model.icon : ""
+            poster: model.icon
+            fetchPoster: inView && !skim.skimming
 
             width: control.tileWidth
             height: control.tileHeight
@@ -70,6 +73,11 @@ FocusScope {
                 control._open(index);
             }
         }
+    }
+
+    SkimWatch {
+        id: skim
+        view: grid
     }
 
     // At the edge of the whole control, outside the tiles' margin.

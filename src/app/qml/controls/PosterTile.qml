@@ -14,6 +14,8 @@ T.AbstractButton {
     property string name
     // The poster's address as the server gave it; empty when it gave none.
     property string poster
+    // Whether the poster is fetched now: the grid holds it back while the tile is out of view.
+    property bool fetchPoster: true
     // The keyboard's place in the grid.
     property bool current: false
 
@@ -38,6 +40,7 @@ T.AbstractButton {
             objectName: "poster"
             anchors.fill: parent
             url: tile.poster
+            fetch: tile.fetchPoster
             radius: tile.cornerRadius
             fillMode: Image.PreserveAspectCrop
             fallbackGlyph: KevoraIcons.filmClapper

@@ -13,6 +13,9 @@ Item {
 
     // The address as the server gave it; empty when it gave none.
     property string url
+    // Whether to fetch it now. While false nothing is asked for and nothing shows (as while it
+    // loads); the fallback still shows at once where there is no address to fetch.
+    property bool fetch: true
     property string fallbackGlyph: KevoraIcons.television
     property real fallbackSize: 24
     property color fallbackColor: KevoraTheme.primary
@@ -45,7 +48,7 @@ Item {
         objectName: "picture"
         anchors.fill: parent
         // Asked for only once the size it is shown at is known, and decoded at that size.
-        source: control.width > 0 || control.height > 0 ? control.address : ""
+        source: control.fetch && (control.width > 0 || control.height > 0) ? control.address : ""
         sourceSize: control.decodeSize
         asynchronous: true
         fillMode: Image.PreserveAspectFit
