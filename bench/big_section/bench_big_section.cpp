@@ -12,12 +12,12 @@
 //   e.g. bench_big_section build/tools/demo-server/kevora-demo-server 1 --cut-sections-after 48M
 #include "backend/account_value.h"
 #include "backend/stream_list_source.h"
+#include "support/demo_server_process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +28,7 @@ using kevora::AccountValue;
 using kevora::ScreenRequest;
 using kevora::StreamListSource;
 using kevora::XtreamAccount;
+using kevora::test::DemoServerProcess;
 
 namespace {
 
@@ -50,39 +51,17 @@ bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs) {
     return true;
 }
 
-/// The demo server with the large catalogue, in a process of its own.
-class DemoServer {
-public:
-    DemoServer(const QString& program, const QStringList& options) {
-        m_process.setProgram(program);
-        m_process.setArguments(QStringList{u"--items"_s, QString::number(kItems)} + options);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start();
-        // The first line names the address and the demo account.
-        waitUntil(
-            [this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
-            180000);
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        const QRegularExpression form(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s);
-        const QRegularExpressionMatch match = form.match(line);
-        if (match.hasMatch())
-            account = XtreamAccount(match.captured(1), match.captured(2), match.captured(3));
-    }
+/// Starts the demo server with the large catalogue and these options; says why when it fails.
+bool startDemoServer(DemoServerProcess& server, const QStringList& options) {
+    if (server.start(QStringList{u"--items"_s, QString::number(kItems)} + options, 180000))
+        return true;
+    print(server.errorText());
+    return false;
+}
 
-    ~DemoServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    bool ok() const { return !account.serverUrl().isEmpty(); }
-
-    XtreamAccount account{QString(), QString(), QString()};
-
-private:
-    QProcess m_process;
-};
+XtreamAccount accountOf(const DemoServerProcess& server) {
+    return XtreamAccount(server.origin, server.username, server.password);
+}
 
 /// The byte size of the whole movie section's answer, fetched at full speed.
 qint64 wholeAnswerBytes(const XtreamAccount& account) {
@@ -143,12 +122,10 @@ int main(int argc, char* argv[]) {
 
     qint64 bytes = -1;
     {
-        DemoServer fast(program, extra);
-        if (!fast.ok()) {
-            print(u"The demo server did not start: "_s + program);
+        DemoServerProcess fast(program, DemoServerProcess::Log::Discarded);
+        if (!startDemoServer(fast, extra))
             return 1;
-        }
-        bytes = wholeAnswerBytes(fast.account);
+        bytes = wholeAnswerBytes(accountOf(fast));
     }
     const double rateBytes = kMegabitsPerSecond * 1e6 / 8;
     const double singleSeconds = bytes > 0 ? double(bytes) / rateBytes : -1;
@@ -158,16 +135,15 @@ int main(int argc, char* argv[]) {
               .arg(kMegabitsPerSecond)
               .arg(singleSeconds, 0, 'f', 1));
 
-    DemoServer slow(program, QStringList{u"--rate"_s, u"%1mbit"_s.arg(kMegabitsPerSecond)} + extra);
-    if (!slow.ok()) {
-        print(u"The demo server did not start: "_s + program);
+    DemoServerProcess slow(program, DemoServerProcess::Log::Discarded);
+    if (!startDemoServer(slow,
+                         QStringList{u"--rate"_s, u"%1mbit"_s.arg(kMegabitsPerSecond)} + extra))
         return 1;
-    }
     QList<double> totals;
     int items = 0;
     int categories = 0;
     for (int i = 1; i <= runs; ++i) {
-        const Run run = loadSection(slow.account);
+        const Run run = loadSection(accountOf(slow));
         if (!run.ready) {
             print(u"run %1: failed after %2 s: %3"_s.arg(i)
                       .arg(run.totalSeconds, 0, 'f', 1)

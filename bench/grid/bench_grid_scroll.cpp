@@ -20,12 +20,12 @@
 #include "app_window.h"
 #include "backend/screen_request.h"
 #include "backend/stream_list_model.h"
+#include "support/demo_server_process.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -220,60 +220,26 @@ private:
 };
 
 /// The demo server as a process of its own, with the paths of the pictures it was asked for.
-class DemoServerProcess {
+class PosterLoggingServer : public kevora::test::DemoServerProcess {
 public:
-    bool start() {
-        m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        // The test streams are made once in the build folder, whatever the home folder is.
-        m_process.setArguments({u"--items"_s, QString::number(kItems), u"--log-pictures"_s,
-                                u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)});
-        QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] {
-            m_pending += m_process.readAllStandardError();
-            qsizetype end;
-            while ((end = m_pending.indexOf('\n')) >= 0) {
-                const QByteArray line = m_pending.left(end);
-                m_pending.remove(0, end + 1);
-                static const QRegularExpression poster(u"^picture /images/poster/(\\d+)\\.jpg$"_s);
-                const auto match = poster.match(QString::fromLatin1(line));
-                if (match.hasMatch())
-                    m_posterIds.append(match.captured(1).toLongLong());
-            }
+    PosterLoggingServer()
+        : DemoServerProcess(QStringLiteral(KEVORA_DEMO_SERVER)) {
+        readLog([this](const QString& line) {
+            static const QRegularExpression poster(u"^picture /images/poster/(\\d+)\\.jpg$"_s);
+            const auto match = poster.match(line);
+            if (match.hasMatch())
+                m_posterIds.append(match.captured(1).toLongLong());
         });
-        m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return false;
-        // The first line names the address and the account, once the test streams are made.
-        if (!waitUntil([this] { return m_process.canReadLine(); }, 120000))
-            return false;
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        static const QRegularExpression form(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s);
-        const auto match = form.match(line);
-        if (!match.hasMatch())
-            return false;
-        origin = match.captured(1);
-        username = match.captured(2);
-        password = match.captured(3);
-        return true;
-    }
-    ~DemoServerProcess() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
     }
 
     /// Every poster asked for so far, by movie id, in the order asked.
     const QList<qint64>& posterIds() const { return m_posterIds; }
 
-    QString origin;
-    QString username;
-    QString password;
-
 private:
-    QProcess m_process;
-    QByteArray m_pending;
     QList<qint64> m_posterIds;
 };
 
-void signIn(AppWindow& app, const DemoServerProcess& server) {
+void signIn(AppWindow& app, const PosterLoggingServer& server) {
     if (!app.waitForScreen(u"loginScreen"_s))
         qFatal("no sign-in screen");
     app.type(app.find(u"serverField"_s), server.origin);
@@ -328,7 +294,7 @@ struct GridRun {
     double sweepStep = 0; ///< pixels per frame
 };
 
-GridRun scrollMovies(DemoServerProcess& server) {
+GridRun scrollMovies(PosterLoggingServer& server) {
     AppWindow app(kWindow);
     signIn(app, server);
     openAllMovies(app);
@@ -432,9 +398,12 @@ int main(int argc, char* argv[]) {
     kevora::test::prepareAppEnvironment();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
-    DemoServerProcess server;
-    if (!server.start()) {
-        std::fprintf(stderr, "The demo server did not start.\n");
+    PosterLoggingServer server;
+    // The test streams are made once in the build folder, whatever the home folder is.
+    if (!server.start({u"--items"_s, QString::number(kItems), u"--log-pictures"_s, u"--cache"_s,
+                       QStringLiteral(KEVORA_DEMO_STREAMS)},
+                      120000)) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.errorText()));
         return 1;
     }
     std::printf("Movie grid of %d items in a %dx%d window, 60 frames a second; fling %d frames "

@@ -11,16 +11,15 @@
 #include "app_shell/app_window.h"
 #include "core/storage.h"
 #include "support/await_task.h"
+#include "support/demo_server_process.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -33,6 +32,7 @@
 
 using namespace Qt::StringLiterals;
 using kevora::test::AppWindow;
+using kevora::test::DemoServerProcess;
 
 namespace {
 
@@ -55,45 +55,6 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs) {
     }
     return true;
 }
-
-/// The demo server with a large catalogue, in a process of its own.
-class DemoServer {
-public:
-    explicit DemoServer(const QString& program) {
-        m_process.setProgram(program);
-        m_process.setArguments({u"--items"_s, QString::number(kItems)});
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start();
-        // The first line names the address and the demo account.
-        waitUntil(
-            [this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
-            180000);
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        const QRegularExpression form(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s);
-        const QRegularExpressionMatch match = form.match(line);
-        if (match.hasMatch()) {
-            origin = match.captured(1);
-            username = match.captured(2);
-            password = match.captured(3);
-        }
-    }
-
-    ~DemoServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    bool ok() const { return !origin.isEmpty(); }
-
-    QString origin;
-    QString username;
-    QString password;
-
-private:
-    QProcess m_process;
-};
 
 /// The channel list on screen: whether the first frame that shows it has been drawn, and when.
 /// The frame is judged while the UI thread waits for the scene to be synchronised, so its
@@ -355,9 +316,9 @@ int main(int argc, char* argv[]) {
     const int runs = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
     kevora::test::prepareAppEnvironment();
 
-    DemoServer server(program);
-    if (!server.ok()) {
-        std::fprintf(stderr, "the demo server did not start: %s\n", qPrintable(program));
+    DemoServerProcess server(program, DemoServerProcess::Log::Discarded);
+    if (!server.start({u"--items"_s, QString::number(kItems)}, 180000)) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.errorText()));
         return 1;
     }
     const kevora::XtreamAccount account(server.origin, server.username, server.password);

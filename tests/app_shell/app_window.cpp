@@ -6,6 +6,7 @@
 #include "core/protected_value.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -102,6 +103,23 @@ void AppWindow::type(QQuickItem* field, const QString& text) {
 
 void AppWindow::pressKey(Qt::Key key) {
     QTest::keyClick(m_view.get(), key);
+}
+
+QImage AppWindow::saveScreenshot(const QString& name) {
+    return test::saveScreenshot(*m_view, name);
+}
+
+QImage saveScreenshot(QQuickWindow& window, const QString& name) {
+    const QImage shot = window.grabWindow();
+    // QVERIFY returns from the function it stands in: the test is failed, and goes on with the
+    // picture it has.
+    [&] {
+        const QString folder = QStringLiteral(KEVORA_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u'/' + name + u".png"_s;
+        QVERIFY2(shot.save(path), qPrintable(path));
+    }();
+    return shot;
 }
 
 } // namespace kevora::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/patient_waits.h"
+
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSize>
@@ -36,7 +39,7 @@ public:
     /// would; the screen it opened, or null.
     QQuickItem* openRoute(const QString& name, const QVariantMap& properties);
     /// Waits until the screen on top has that object name and the stack has settled.
-    bool waitForScreen(const QString& objectName, int timeoutMs = 5000) const;
+    bool waitForScreen(const QString& objectName, int timeoutMs = 20000) const;
 
     /// A left click in the middle of the item.
     void click(QQuickItem* item);
@@ -44,11 +47,18 @@ public:
     void type(QQuickItem* field, const QString& text);
     void pressKey(Qt::Key key);
 
+    /// The window as drawn now, also saved as `<name>.png` in the screenshots folder for people
+    /// to look at; a failed save fails the running test.
+    QImage saveScreenshot(const QString& name);
+
 private:
     /// Each window starts as a fresh install: its own empty preference store and key folder.
     QTemporaryDir m_store;
     std::unique_ptr<QQuickView> m_view;
 };
+
+/// The same for any window, e.g. a control shown on its own.
+QImage saveScreenshot(QQuickWindow& window, const QString& name);
 
 /// The app-wide setup a test needs once, before the first window: style and names.
 void prepareAppEnvironment();

@@ -4,7 +4,6 @@
 #include "app_window.h"
 #include "support/test_http_server.h"
 
-#include <QDir>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
 
 /// Fully covered by a glyph rather than on its anti-aliased edge or the dark background.
 bool isPainted(QColor pixel) {
@@ -64,15 +61,11 @@ QString describe(QColor c) {
 class ScreenshotsTest : public QObject {
     Q_OBJECT
 
-    QImage grab(AppWindow& app) {
+    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
+    QImage shoot(AppWindow& app, const QString& name) {
         // Let animations (label float, transitions) settle first.
         QTest::qWait(400);
-        return app.view().grabWindow();
-    }
-
-    void save(const QImage& image, const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(image.save(kScreenshots + u'/' + name));
+        return app.saveScreenshot(name);
     }
 
     void signIn(AppWindow& app, const QString& address, const QString& username) {
@@ -101,8 +94,7 @@ private Q_SLOTS:
     void signInIdle() {
         AppWindow app;
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        const QImage image = grab(app);
-        save(image, u"login.png"_s);
+        const QImage image = shoot(app, u"login"_s);
         const qreal dpr = app.view().devicePixelRatio();
 
         const auto [first, last] = rowEnds(image, app.find(u"title"_s), dpr);
@@ -140,8 +132,7 @@ private Q_SLOTS:
         app.click(app.find(u"signInButton"_s));
         QQuickItem* error = app.find(u"errorText"_s);
         QTRY_VERIFY(error->isVisible());
-        const QImage image = grab(app);
-        save(image, u"login_failed.png"_s);
+        const QImage image = shoot(app, u"login_failed"_s);
 
         const qreal dpr = app.view().devicePixelRatio();
         const QRectF box = error->mapRectToScene(QRectF(0, 0, error->width(), error->height()));
@@ -156,8 +147,7 @@ private Q_SLOTS:
         AppWindow app(QSize(1280, 720));
         signIn(app, m_server.origin() + u"/panel/a/rather/long/path/that/keeps/going"_s,
                u"viewer"_s);
-        const QImage image = grab(app);
-        save(image, u"home_wide.png"_s);
+        const QImage image = shoot(app, u"home_wide"_s);
 
         const qreal dpr = app.view().devicePixelRatio();
         QQuickItem* live = app.find(u"liveTvTile"_s);
@@ -193,7 +183,7 @@ private Q_SLOTS:
         signIn(app, m_server.origin() + u"/panel/a/rather/long/path/that/keeps/going"_s,
                u"viewer"_s);
         QVERIFY(app.find(u"serverLine"_s)->property("truncated").toBool());
-        save(grab(app), u"home_narrow.png"_s);
+        shoot(app, u"home_narrow"_s);
         QVERIFY(!app.find(u"tileArea"_s)->property("wide").toBool());
     }
 

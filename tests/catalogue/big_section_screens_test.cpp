@@ -6,9 +6,8 @@
 // huge catalogue, e.g. "--items 300000 --cut-sections-after 48M --rate 20mbit".
 #include "app_window.h"
 #include "screen_driver.h"
+#include "support/demo_server_process.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -17,20 +16,11 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-
 class BigSectionScreensTest : public QObject {
     Q_OBJECT
 
-    void shoot(AppWindow& app, const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(app.view().grabWindow().save(kScreenshots + u"/big_section_"_s + name + u".png"_s));
-    }
-
-    QProcess m_server;
-    QString m_origin;
-    QString m_username;
-    QString m_password;
+    DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER),
+                               DemoServerProcess::Log::Discarded};
     int m_items = 0;
 
 private Q_SLOTS:
@@ -45,24 +35,10 @@ private Q_SLOTS:
         if (!custom.isEmpty())
             arguments = custom.split(u' ', Qt::SkipEmptyParts);
         m_items = arguments.value(arguments.indexOf(u"--items"_s) + 1).toInt();
-        m_server.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        m_server.setArguments(arguments +
-                              QStringList{u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)});
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 240000);
-        const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-        const QRegularExpressionMatch greeting =
-            QRegularExpression(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s).match(line);
-        QVERIFY2(greeting.hasMatch(), qPrintable(line));
-        m_origin = greeting.captured(1);
-        m_username = greeting.captured(2);
-        m_password = greeting.captured(3);
-    }
-
-    void cleanupTestCase() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
+        QVERIFY2(m_server.start(arguments +
+                                    QStringList{u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)},
+                                240000),
+                 qPrintable(m_server.errorText()));
     }
 
     void allOfACutSectionComesCategoryByCategory_data() {
@@ -78,7 +54,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, list);
         AppWindow app({1280, 720});
-        signIn(app, m_origin, m_username, m_password);
+        signIn(app, m_server.origin, m_server.username, m_server.password);
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->property("count").toInt() > 2);
@@ -94,7 +70,8 @@ private Q_SLOTS:
                                      progress->isVisible() &&
                                      midWay.match(progress->property("text").toString()).hasMatch(),
                                  120000);
-        shoot(app, QString::fromLatin1(QTest::currentDataTag()) + u"_progress"_s);
+        app.saveScreenshot(u"big_section_"_s + QString::fromLatin1(QTest::currentDataTag()) +
+                           u"_progress"_s);
 
         QQuickItem* items = onScreen(app, list);
         QVERIFY(items != nullptr);
@@ -102,7 +79,8 @@ private Q_SLOTS:
         QVERIFY(!progress->isVisible());
         QTest::mouseMove(&app.view(), QPoint(1, 1));
         QTest::qWait(1500);
-        shoot(app, QString::fromLatin1(QTest::currentDataTag()) + u"_loaded"_s);
+        app.saveScreenshot(u"big_section_"_s + QString::fromLatin1(QTest::currentDataTag()) +
+                           u"_loaded"_s);
     }
 };
 

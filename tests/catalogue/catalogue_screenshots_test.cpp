@@ -5,7 +5,6 @@
 #include "support/test_http_server.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +21,6 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
 const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 QByteArray categoriesAnswer(const QStringList& names) {
@@ -70,14 +68,10 @@ bool shows(const QImage& image, QQuickItem* item, QColor colour, qreal dpr) {
 class CatalogueScreenshotsTest : public QObject {
     Q_OBJECT
 
-    QImage grab(QQuickWindow& window) {
+    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
+    QImage shoot(AppWindow& app, const QString& name) {
         QTest::qWait(500);
-        return window.grabWindow();
-    }
-
-    void save(const QImage& image, const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(image.save(kScreenshots + u'/' + name));
+        return app.saveScreenshot(name);
     }
 
     void openCategories(AppWindow& app, const QString& origin) {
@@ -123,8 +117,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         // The keyboard's place shows on the third entry.
         app.pressKey(Qt::Key_Down);
-        const QImage image = grab(app.view());
-        save(image, u"categories_wide.png"_s);
+        shoot(app, u"categories_wide"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 2);
     }
 
@@ -133,8 +126,7 @@ private Q_SLOTS:
         openCategories(app, m_server.origin());
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         app.type(app.find(u"searchInput"_s), u"S"_s);
-        const QImage image = grab(app.view());
-        save(image, u"categories_narrow_search.png"_s);
+        shoot(app, u"categories_narrow_search"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 1);
     }
 
@@ -144,8 +136,7 @@ private Q_SLOTS:
         app.type(app.find(u"searchInput"_s), u"zzz"_s);
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = grab(app.view());
-        save(image, u"categories_nothing_found.png"_s);
+        const QImage image = shoot(app, u"categories_nothing_found"_s);
         QVERIFY(shows(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 
@@ -166,8 +157,7 @@ private Q_SLOTS:
         QTest::mouseMove(&app.view(), QPoint(1, 1));
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = grab(app.view());
-        save(image, u"categories_unreachable.png"_s);
+        const QImage image = shoot(app, u"categories_unreachable"_s);
         QVERIFY(shows(image, message, QColor(0xFF, 0x52, 0x52), app.view().devicePixelRatio()));
     }
 
@@ -211,8 +201,8 @@ private Q_SLOTS:
         QTRY_VERIFY(poster->property("loaded").toBool());
         QTRY_VERIFY(logo->property("loaded").toBool());
         QTRY_VERIFY(row->findChild<QQuickItem*>(u"failed"_s)->property("failed").toBool());
-        const QImage image = grab(view);
-        save(image, u"remote_images.png"_s);
+        QTest::qWait(500);
+        const QImage image = saveScreenshot(view, u"remote_images"_s);
         const qreal dpr = view.devicePixelRatio();
         // The fallback glyph in cyan where the poster failed and where the logo was missing.
         QVERIFY(

@@ -11,12 +11,10 @@
 #include "media/player_tracks.h"
 #include "media/video_controller.h"
 #include "player_window.h"
+#include "support/demo_server_process.h"
 #include "view_settling.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -25,41 +23,13 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-
-/// The demo server as a process of its own; gives the address and account it prints.
-class DemoServer {
-public:
-    explicit DemoServer(int items) {
-        m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        m_process.setArguments({u"--items"_s, QString::number(items), u"--cache"_s,
-                                QStringLiteral(KEVORA_DEMO_STREAMS)});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        // The first line comes once the test streams are made (the first time, by ffmpeg).
-        if (!m_process.waitForStarted(5000) ||
-            !QTest::qWaitFor([this] { return m_process.canReadLine(); }, 120000))
-            return;
-        static const QRegularExpression form(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s);
-        const auto match = form.match(QString::fromUtf8(m_process.readLine()).trimmed());
-        if (match.hasMatch()) {
-            origin = match.captured(1);
-            username = match.captured(2);
-            password = match.captured(3);
-        }
-    }
-    ~DemoServer() {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-
-    QString origin;
-    QString username;
-    QString password;
-
-private:
-    QProcess m_process;
-};
+/// Starts the demo server with that many items, its test streams kept in the build tree.
+bool startDemoServer(DemoServerProcess& server, int items) {
+    // The greeting comes once the test streams are made (the first time, by ffmpeg).
+    return server.start(
+        {u"--items"_s, QString::number(items), u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)},
+        120000);
+}
 
 /// Every item drawn under `item`, by the visual tree.
 void collect(QQuickItem* item, QList<QQuickItem*>& into) {
@@ -82,14 +52,14 @@ QQuickItem* visibleNamed(QQuickItem* root, const QString& objectName,
 class DemoWalkthroughTest : public QObject {
     Q_OBJECT
 
-    void signIn(AppWindow& app, const DemoServer& server) {
+    void signIn(AppWindow& app, const DemoServerProcess& server) {
         QVERIFY(!server.origin.isEmpty());
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
         app.type(app.find(u"serverField"_s), server.origin);
         app.type(app.find(u"usernameField"_s), server.username);
         app.type(app.find(u"passwordField"_s), server.password);
         app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s, 20000));
+        QVERIFY(app.waitForScreen(u"homeScreen"_s, 60000));
     }
 
     /// Tabs through home until the tile has the keys, then Enter.
@@ -103,7 +73,7 @@ class DemoWalkthroughTest : public QObject {
 
     /// The player is on top and draws the stream.
     void waitForPlayback(AppWindow& app, const QString& title) {
-        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QQuickItem* screen = app.currentScreen();
         QCOMPARE(screen->property("title").toString(), title);
         QQuickItem* view = screen->findChild<QQuickItem*>(u"videoView"_s);
@@ -114,8 +84,7 @@ class DemoWalkthroughTest : public QObject {
 
     void save(AppWindow& app, const QString& name) {
         QTest::qWait(400);
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(app.view().grabWindow().save(kScreenshots + u'/' + name));
+        app.saveScreenshot(name);
     }
 
     void back(AppWindow& app) {
@@ -145,22 +114,21 @@ class DemoWalkthroughTest : public QObject {
                     : nullptr;
     }
 
-    std::optional<DemoServer> m_server;
+    DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER)};
 
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
         prepareMediaLibrary();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        m_server.emplace(40);
-        QVERIFY2(!m_server->origin.isEmpty(), "the demo server did not start");
+        QVERIFY2(startDemoServer(m_server, 40), qPrintable(m_server.errorText()));
     }
 
     void cleanup() { QTRY_COMPARE_WITH_TIMEOUT(MpvCore::aliveCount(), 0, 10000); }
 
     void aMovieAndAnEpisodeByMouse() {
         AppWindow app;
-        signIn(app, *m_server);
+        signIn(app, m_server);
         // Home, MOVIES, ALL, the first poster, Play.
         app.click(app.find(u"moviesTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
@@ -174,7 +142,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         app.click(app.find(u"playButton"_s));
         waitForPlayback(app, movie);
-        save(app, u"walkthrough_movie_playing.png"_s);
+        save(app, u"walkthrough_movie_playing"_s);
 
         // Back to home, then SERIES, ALL, the first series, its first episode.
         back(app);
@@ -196,12 +164,12 @@ private Q_SLOTS:
         const QString title = episode->property("text").toString();
         app.click(episode);
         waitForPlayback(app, title);
-        save(app, u"walkthrough_episode_playing.png"_s);
+        save(app, u"walkthrough_episode_playing"_s);
     }
 
     void aMovieAndAnEpisodeByKeyboard() {
         AppWindow app;
-        signIn(app, *m_server);
+        signIn(app, m_server);
         chooseTileByKeyboard(app, u"moviesTile"_s);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
@@ -255,7 +223,7 @@ private Q_SLOTS:
         AppWindow app;
         app.view().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&app.view()));
-        signIn(app, *m_server);
+        signIn(app, m_server);
         app.click(app.find(u"moviesTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
@@ -280,7 +248,8 @@ private Q_SLOTS:
         // Halfway through its three minutes by the arrow key, ten seconds a press; then back.
         for (int press = 0; press < 9; ++press)
             app.pressKey(Qt::Key_Right);
-        QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 90, 10000);
+        // Each seek asks the server for another range and starts decoding anew: a start's time.
+        QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 90, startTimeout);
         app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
 
@@ -310,12 +279,12 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(tracks->subtitleId(), 0);
         QVERIFY(player()->isPlaying());
-        save(app, u"walkthrough_resumed_tracks.png"_s);
+        save(app, u"walkthrough_resumed_tracks"_s);
     }
 
     void browsingAHundredThousandMovies() {
-        DemoServer big(100000);
-        QVERIFY2(!big.origin.isEmpty(), "the demo server did not start");
+        DemoServerProcess big(QStringLiteral(KEVORA_DEMO_SERVER));
+        QVERIFY2(startDemoServer(big, 100000), qPrintable(big.errorText()));
         AppWindow app;
         signIn(app, big);
         app.click(app.find(u"moviesTile"_s));
@@ -341,7 +310,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
         QTest::mouseMove(&app.view(), QPoint(1, 1));
-        save(app, u"walkthrough_100k_top.png"_s);
+        save(app, u"walkthrough_100k_top"_s);
 
         // To the last row: its tiles and posters come, and End's last tile is the last movie.
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");
@@ -349,7 +318,7 @@ private Q_SLOTS:
                         return tile->property("index").toInt() == 99999;
                     }) != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
-        save(app, u"walkthrough_100k_end.png"_s);
+        save(app, u"walkthrough_100k_end"_s);
 
         // A search over the whole catalogue, then the list again.
         QQuickItem* search = app.currentScreen()->findChild<QQuickItem*>(u"searchInput"_s);

@@ -3,7 +3,6 @@
 // real rendering shows.
 #include "grid_panel.h"
 
-#include <QDir>
 #include <QImage>
 #include <QJsonObject>
 #include <QQuickWindow>
@@ -13,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
 
 bool near(QColor actual, QColor expected, int tolerance) {
     return qAbs(actual.red() - expected.red()) <= tolerance &&
@@ -35,14 +32,10 @@ bool shows(const QImage& image, QQuickItem* item, QColor colour) {
 class GridScreenshotsTest : public QObject {
     Q_OBJECT
 
-    QImage grab(QQuickWindow& window) {
+    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
+    QImage shoot(AppWindow& app, const QString& name) {
         QTest::qWait(600);
-        return window.grabWindow();
-    }
-
-    void save(const QImage& image, const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(image.save(kScreenshots + u'/' + name));
+        return app.saveScreenshot(name);
     }
 
     /// Every tile shown has its poster or its placeholder.
@@ -120,8 +113,7 @@ private Q_SLOTS:
     void moviesWide() {
         AppWindow app({1280, 720});
         openMovies(app);
-        const QImage image = grab(app.view());
-        save(image, u"movies_grid_wide.png"_s);
+        const QImage image = shoot(app, u"movies_grid_wide"_s);
         QCOMPARE(app.currentScreen()
                      ->findChild<QQuickItem*>(u"posterGrid"_s)
                      ->property("columns")
@@ -143,8 +135,7 @@ private Q_SLOTS:
         // The keyboard's place shows on the fifth tile.
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
-        const QImage image = grab(app.view());
-        save(image, u"movies_grid_narrow.png"_s);
+        shoot(app, u"movies_grid_narrow"_s);
         QCOMPARE(app.currentScreen()
                      ->findChild<QQuickItem*>(u"posterGrid"_s)
                      ->property("columns")
@@ -159,8 +150,7 @@ private Q_SLOTS:
         QQuickItem* poster = nullptr;
         QTRY_VERIFY((poster = app.find(u"sheetPoster"_s)) != nullptr);
         QTRY_VERIFY(poster->property("loaded").toBool());
-        const QImage image = grab(app.view());
-        save(image, u"movie_sheet.png"_s);
+        shoot(app, u"movie_sheet"_s);
         QCOMPARE(poster->height(), 180.0);
         QCOMPARE(poster->width(), 120.0);
     }
@@ -170,8 +160,7 @@ private Q_SLOTS:
         openMovies(app);
         app.click(tileNamed(app, u"Blue Meridian"_s));
         QTRY_VERIFY(app.find(u"sheetName"_s) != nullptr);
-        const QImage image = grab(app.view());
-        save(image, u"movie_sheet_no_poster.png"_s);
+        shoot(app, u"movie_sheet_no_poster"_s);
     }
 
     void seriesDetails() {
@@ -186,8 +175,7 @@ private Q_SLOTS:
         QTRY_VERIFY((cover = app.find(u"seriesCover"_s)) != nullptr);
         QTRY_VERIFY(cover->property("loaded").toBool());
         QTest::mouseMove(&app.view(), QPoint(1, 1));
-        const QImage image = grab(app.view());
-        save(image, u"series_details.png"_s);
+        shoot(app, u"series_details"_s);
         QCOMPARE(cover->height(), 220.0);
     }
 };

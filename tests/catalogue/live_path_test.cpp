@@ -5,10 +5,8 @@
 #include "app_window.h"
 #include "player_window.h"
 #include "screen_driver.h"
+#include "support/demo_server_process.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,15 +14,12 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-
 class LivePathTest : public QObject {
     Q_OBJECT
 
     void shoot(AppWindow& app, const QString& step) {
         QTest::qWait(400);
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(app.view().grabWindow().save(kScreenshots + u"/live_path_"_s + step + u".png"_s));
+        app.saveScreenshot(u"live_path_"_s + step);
     }
 
     static QList<QQuickItem*> channelRows(AppWindow& app) {
@@ -43,33 +38,16 @@ class LivePathTest : public QObject {
         return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
     }
 
-    QProcess m_server;
-    QString m_origin;
-    QString m_username;
-    QString m_password;
+    DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER),
+                               DemoServerProcess::Log::Discarded};
 
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
         prepareMediaLibrary();
         // The demo server, its test streams kept in the build tree between runs.
-        m_server.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        m_server.setArguments({u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)});
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 240000);
-        const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-        const QRegularExpressionMatch greeting =
-            QRegularExpression(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s).match(line);
-        QVERIFY2(greeting.hasMatch(), qPrintable(line));
-        m_origin = greeting.captured(1);
-        m_username = greeting.captured(2);
-        m_password = greeting.captured(3);
-    }
-
-    void cleanupTestCase() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
+        QVERIFY2(m_server.start({u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)}, 240000),
+                 qPrintable(m_server.errorText()));
     }
 
     void aNewUserWalksTheLiveTvPath() {
@@ -77,11 +55,11 @@ private Q_SLOTS:
 
         // Sign in: the mouse into the first field, the keyboard for the rest.
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_origin);
+        app.type(app.find(u"serverField"_s), m_server.origin);
         pressKey(app, Qt::Key_Tab);
-        typeKeys(app, m_username);
+        typeKeys(app, m_server.username);
         pressKey(app, Qt::Key_Tab);
-        typeKeys(app, m_password);
+        typeKeys(app, m_server.password);
         shoot(app, u"01_sign_in"_s);
         pressKey(app, Qt::Key_Tab);
         QVERIFY(app.find(u"signInButton"_s)->hasActiveFocus());

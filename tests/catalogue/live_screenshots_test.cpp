@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +20,6 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
 const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 /// A logo: a coloured disc with a letter on a transparent ground.
@@ -82,14 +80,10 @@ QJsonObject programme(const QString& title, const QString& description, qint64 f
 class LiveScreenshotsTest : public QObject {
     Q_OBJECT
 
-    QImage grab(QQuickWindow& window) {
+    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
+    QImage shoot(AppWindow& app, const QString& name) {
         QTest::qWait(500);
-        return window.grabWindow();
-    }
-
-    void save(const QImage& image, const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(image.save(kScreenshots + u'/' + name));
+        return app.saveScreenshot(name);
     }
 
     void openChannels(AppWindow& app) {
@@ -193,8 +187,7 @@ private Q_SLOTS:
         // The keyboard's place: the second row's "EPG" button.
         pressKey(app, Qt::Key_Down);
         pressKey(app, Qt::Key_Right);
-        const QImage image = grab(app.view());
-        save(image, u"live_channels_wide.png"_s);
+        const QImage image = shoot(app, u"live_channels_wide"_s);
         const qreal dpr = app.view().devicePixelRatio();
         // The play badge in the brand's colours, the heart in pink, the missing logo in cyan.
         QVERIFY(shows(image, rows[0]->findChild<QQuickItem*>(u"playBadge"_s),
@@ -212,8 +205,7 @@ private Q_SLOTS:
         openChannels(app);
         app.type(onScreen(app, u"searchInput"_s), u"n"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 3);
-        const QImage image = grab(app.view());
-        save(image, u"live_channels_narrow.png"_s);
+        shoot(app, u"live_channels_narrow"_s);
     }
 
     void guideWithAProgrammeOnAir() {
@@ -225,8 +217,7 @@ private Q_SLOTS:
         QList<QQuickItem*> cards;
         QTRY_VERIFY((cards = shownRows(onScreen(app, u"guideList"_s), u"guideCard"_s)).size() == 5);
         QTest::mouseMove(&app.view(), QPoint(1, 1));
-        const QImage image = grab(app.view());
-        save(image, u"guide_now.png"_s);
+        const QImage image = shoot(app, u"guide_now"_s);
         QQuickItem* pill = cards[1]->findChild<QQuickItem*>(u"nowPill"_s);
         QVERIFY(pill->isVisible());
         QVERIFY(!cards[0]->findChild<QQuickItem*>(u"nowPill"_s)->isVisible());

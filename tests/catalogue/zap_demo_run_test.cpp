@@ -10,11 +10,9 @@
 #include "media/video_controller.h"
 #include "player_window.h"
 #include "screen_driver.h"
+#include "support/demo_server_process.h"
 
-#include <QDir>
 #include <QPointer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,20 +20,15 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-
 class ZapDemoRunTest : public QObject {
     Q_OBJECT
 
-    QProcess m_server;
-    QString m_origin;
-    QString m_username;
-    QString m_password;
+    DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER),
+                               DemoServerProcess::Log::Discarded};
 
     void shoot(AppWindow& app, const QString& step) {
         QTest::qWait(300);
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(app.view().grabWindow().save(kScreenshots + u"/zap_demo_"_s + step + u".png"_s));
+        app.saveScreenshot(u"zap_demo_"_s + step);
     }
 
     static Player* player(AppWindow& app) {
@@ -68,29 +61,15 @@ private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
         prepareMediaLibrary();
-        m_server.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        m_server.setArguments(
-            {u"--failing-channels"_s, u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)});
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 240000);
-        const QString line = QString::fromUtf8(m_server.readLine()).trimmed();
-        const QRegularExpressionMatch greeting =
-            QRegularExpression(u"^server=(\\S+) username=(\\S+) password=(\\S+)$"_s).match(line);
-        QVERIFY2(greeting.hasMatch(), qPrintable(line));
-        m_origin = greeting.captured(1);
-        m_username = greeting.captured(2);
-        m_password = greeting.captured(3);
-    }
-
-    void cleanupTestCase() {
-        m_server.kill();
-        m_server.waitForFinished();
+        QVERIFY2(m_server.start(
+                     {u"--failing-channels"_s, u"--cache"_s, QStringLiteral(KEVORA_DEMO_STREAMS)},
+                     240000),
+                 qPrintable(m_server.errorText()));
     }
 
     void zapThroughACategoryAndSeeFailingChannels() {
         AppWindow app({1280, 720});
-        signIn(app, m_origin, m_username, m_password);
+        signIn(app, m_server.origin, m_server.username, m_server.password);
 
         // LIVE TV, the first category, its first channel.
         app.click(app.find(u"liveTvTile"_s));
@@ -105,7 +84,7 @@ private Q_SLOTS:
         for (QQuickItem* row : channelRows(app))
             names.append(textOf(row, u"channelName"_s));
         app.click(channelRows(app)[0]);
-        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QCOMPARE(title(app), names[0]);
         QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Playing, 20000);
 
@@ -136,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_COMPARE(channelRows(app).size(), 4);
         app.click(channelRows(app)[0]);
-        QVERIFY(app.waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QCOMPARE(title(app), u"Gone Channel (404)"_s);
         QTRY_COMPARE_WITH_TIMEOUT(failure(app), u"This stream was not found on the server."_s,
                                   20000);

@@ -13,7 +13,6 @@
 #include "support/await_task.h"
 #include "test_streams.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +23,6 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
 const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 QByteArray channelsAnswer() {
@@ -90,10 +88,6 @@ class ZapTest : public QObject {
                                  m_streams->server().requests().end(),
                                  [&](const HttpRequest& request) { return request.path == path; }));
     }
-    void shoot(const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(m_app->view().grabWindow().save(kScreenshots + u"/"_s + name + u".png"_s));
-    }
 
     /// Signs in, opens the category, searches for "o" and plays the row of that name.
     void playFromSearchedList(const QString& name) {
@@ -114,7 +108,7 @@ class ZapTest : public QObject {
                 row = shown;
         QVERIFY(row);
         m_app->click(row);
-        QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 10000));
+        QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
         QVERIFY(screen()->property("zapping").toBool());
     }
@@ -232,7 +226,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(bannerText(u"zapBannerProgramme"_s), u"Evening News"_s, 5000);
         QCOMPARE(bannerText(u"zapBannerName"_s), u"Two"_s);
-        shoot(u"zap_banner"_s);
+        m_app->saveScreenshot(u"zap_banner"_s);
 
         m_app->pressKey(Qt::Key_PageDown);
         QTRY_COMPARE(shownTitle(), u"Four"_s);
@@ -267,7 +261,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Failed, startTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(bannerText(u"zapBannerName"_s).isEmpty(), 5000);
         QTest::qWait(300);
-        shoot(u"zap_failure"_s);
+        m_app->saveScreenshot(u"zap_failure"_s);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/xtream_exception.h"
 #include "core/xtream_fetch_exception.h"
 #include "support/await_task.h"
+#include "support/released_networks.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
@@ -612,13 +613,8 @@ private slots:
 };
 
 void TestMisbehavingServers::cleanup() {
-    // A client's network manager goes once Qt's network thread is free again (see
-    // releaseNetwork); none may be left behind for long, whatever the server did.
-    QVERIFY(QTest::qWaitFor(
-        [] {
-            return QCoreApplication::instance()->findChildren<QNetworkAccessManager*>().isEmpty();
-        },
-        60000));
+    // None may be left behind for long, whatever the server did.
+    QVERIFY(kevora::test::waitForReleasedNetworks());
 }
 
 void TestMisbehavingServers::everyCall_data() {

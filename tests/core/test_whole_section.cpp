@@ -4,6 +4,7 @@
 #include "core/friendly_error_message.h"
 #include "core/xtream_api.h"
 #include "support/await_task.h"
+#include "support/released_networks.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
@@ -139,6 +140,7 @@ class WholeSectionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void singleAnswerOrCategories_data();
     void singleAnswerOrCategories();
     void failingCategories_data();
@@ -146,6 +148,10 @@ private slots:
     void fourRequestsAtATimeWithProgress();
     void abandonedMidWay();
 };
+
+void WholeSectionTest::cleanup() {
+    QVERIFY(kevora::test::waitForReleasedNetworks());
+}
 
 void WholeSectionTest::singleAnswerOrCategories_data() {
     QTest::addColumn<WholeChange>("whole");

@@ -6,6 +6,7 @@
 #include "core/xtream_api.h"
 #include "core/xtream_exception.h"
 #include "support/await_task.h"
+#include "support/released_networks.h"
 #include "support/test_http_server.h"
 
 #include <QElapsedTimer>
@@ -110,6 +111,7 @@ void TestXtreamApi::initTestCase() {
 void TestXtreamApi::cleanup() {
     // Replies and network managers go with deleteLater; let them go before the next test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(kevora::test::waitForReleasedNetworks());
 }
 
 void TestXtreamApi::cleanupTestCase() {

@@ -3,6 +3,7 @@
 #include "core/xtream_api.h"
 #include "core/xtream_exception.h"
 #include "support/await_task.h"
+#include "support/released_networks.h"
 #include "support/test_http_server.h"
 
 #include <QTest>
@@ -88,6 +89,7 @@ private slots:
 
 void TestXtreamCatalogue::cleanup() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(kevora::test::waitForReleasedNetworks());
 }
 
 void TestXtreamCatalogue::requests_data() {

@@ -4,6 +4,7 @@
 #include "core/xtream_api.h"
 #include "core/xtream_exception.h"
 #include "support/await_task.h"
+#include "support/demo_server_process.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -12,7 +13,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -30,68 +30,33 @@ using kevora::XtreamAccount;
 using kevora::XtreamApi;
 using kevora::XtreamException;
 using kevora::test::awaitTask;
+using kevora::test::DemoServerProcess;
 
 Q_DECLARE_METATYPE(SectionKind)
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-/// The demo server executable, started with some options, and what its first line announced.
-class DemoServerProcess {
-public:
-    explicit DemoServerProcess(const QStringList& options) {
-        m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        m_process.setArguments(QStringList{u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)} +
-                               options);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~DemoServerProcess() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
+/// Starts the demo server with these options, its test streams kept between runs.
+bool startDemoServer(DemoServerProcess& server, const QStringList& options = {}) {
+    // The first run of all generates the streams, which takes a few seconds.
+    return server.start(QStringList{u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)} + options,
+                        60000);
+}
 
-    /// Waits for the first line; false when it does not come or has another form.
-    bool waitUntilServing() {
-        // The first run of all generates the streams, which takes a few seconds.
-        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 60000))
-            return false;
-        m_firstLine = QString::fromUtf8(m_process.readLine()).chopped(1);
-        static const QRegularExpression form(
-            u"^server=(http://127\\.0\\.0\\.1:[0-9]+) username=(\\S+) password=(\\S+)$"_s);
-        const QRegularExpressionMatch match = form.match(m_firstLine);
-        if (!match.hasMatch())
-            return false;
-        origin = match.captured(1);
-        username = match.captured(2);
-        password = match.captured(3);
-        return true;
-    }
-    const QString& firstLine() const { return m_firstLine; }
-
-    /// The player API address for the demo account and an action with its parameters.
-    QUrl api(const QString& action,
-             const QList<std::pair<QString, QString>>& parameters = {}) const {
-        QUrlQuery query;
-        query.addQueryItem(u"username"_s, username);
-        query.addQueryItem(u"password"_s, password);
-        query.addQueryItem(u"action"_s, action);
-        for (const auto& [name, value] : parameters)
-            query.addQueryItem(name, value);
-        QUrl url(origin + u"/player_api.php"_s);
-        url.setQuery(query);
-        return url;
-    }
-
-    QString origin;
-    QString username;
-    QString password;
-
-private:
-    QProcess m_process;
-    QString m_firstLine;
-};
+/// The player API address for the demo account and an action with its parameters.
+QUrl apiUrl(const DemoServerProcess& server, const QString& action,
+            const QList<std::pair<QString, QString>>& parameters = {}) {
+    QUrlQuery query;
+    query.addQueryItem(u"username"_s, server.username);
+    query.addQueryItem(u"password"_s, server.password);
+    query.addQueryItem(u"action"_s, action);
+    for (const auto& [name, value] : parameters)
+        query.addQueryItem(name, value);
+    QUrl url(server.origin + u"/player_api.php"_s);
+    url.setQuery(query);
+    return url;
+}
 
 struct Fetched {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -199,16 +164,15 @@ private slots:
 
 private:
     XtreamApi api() const {
-        return XtreamApi(XtreamAccount(m_server->origin, m_server->username, m_server->password));
+        return XtreamApi(XtreamAccount(m_server.origin, m_server.username, m_server.password));
     }
 
-    std::unique_ptr<DemoServerProcess> m_server;
+    DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER)};
 };
 
 void TestDemoServer::initTestCase() {
-    m_server = std::make_unique<DemoServerProcess>(QStringList{});
-    QVERIFY2(m_server->waitUntilServing(), qPrintable(m_server->firstLine()));
-    QCOMPARE(m_server->username, u"demo"_s);
+    QVERIFY2(startDemoServer(m_server), qPrintable(m_server.errorText()));
+    QCOMPARE(m_server.username, u"demo"_s);
 }
 
 void TestDemoServer::signsInAndRejectsAWrongPassword() {
@@ -216,7 +180,7 @@ void TestDemoServer::signsInAndRejectsAWrongPassword() {
     QVERIFY(accepted);
     QCOMPARE(accepted->value(u"user_info"_s)[u"auth"_s].toInt(), 1);
 
-    const XtreamApi wrong(XtreamAccount(m_server->origin, m_server->username, u"wrong"_s));
+    const XtreamApi wrong(XtreamAccount(m_server.origin, m_server.username, u"wrong"_s));
     const auto refused = awaitTask(wrong.authenticate());
     QVERIFY(refused.finished);
     QVERIFY(refused.error);
@@ -331,16 +295,17 @@ void TestDemoServer::writesTheGuideInItsZone() {
     QFETCH(QTimeZone, zone);
     QVERIFY(QDateTime::currentDateTime().offsetFromUtc() !=
             zone.offsetFromUtc(QDateTime::currentDateTimeUtc()));
-    DemoServerProcess server({u"--items"_s, u"30"_s, u"--guide-zone"_s, option});
-    QVERIFY2(server.waitUntilServing(), qPrintable(server.firstLine()));
+    DemoServerProcess server(QStringLiteral(KEVORA_DEMO_SERVER));
+    QVERIFY2(startDemoServer(server, {u"--items"_s, u"30"_s, u"--guide-zone"_s, option}),
+             qPrintable(server.errorText()));
     const XtreamApi client(XtreamAccount(server.origin, server.username, server.password));
     const auto channels = awaited(client.getLiveStreams());
     QVERIFY(channels);
     const QString streamId = QString::number((*channels)->front().id);
 
     const QJsonArray sent =
-        QJsonDocument::fromJson(fetch(server.api(u"get_short_epg"_s, {{u"stream_id"_s, streamId},
-                                                                      {u"limit"_s, u"4"_s}}))
+        QJsonDocument::fromJson(fetch(apiUrl(server, u"get_short_epg"_s,
+                                             {{u"stream_id"_s, streamId}, {u"limit"_s, u"4"_s}}))
                                     .body)
             .object()[u"epg_listings"_s]
             .toArray();
@@ -404,7 +369,7 @@ void TestDemoServer::playsEveryStreamForm() {
     });
     QVERIFY(item != (*items)->end());
     const QUrl url(client.streamUrl(*item));
-    const XtreamApi wrong(XtreamAccount(m_server->origin, m_server->username, u"wrong"_s));
+    const XtreamApi wrong(XtreamAccount(m_server.origin, m_server.username, u"wrong"_s));
     QCOMPARE(fetch(QUrl(wrong.streamUrl(*item))).status, 401);
 
     if (kind == SectionKind::live) {
@@ -432,14 +397,16 @@ void TestDemoServer::playsEveryStreamForm() {
 }
 
 void TestDemoServer::misbehavesWhenAsked() {
-    DemoServerProcess server({u"--items"_s, u"1000"_s, u"--slow"_s, u"300"_s, u"--html-errors"_s,
-                              u"--empty-objects-as-arrays"_s, u"--close-after-reply"_s,
-                              u"--username"_s, u"tester"_s, u"--password"_s, u"s3cret"_s});
-    QVERIFY2(server.waitUntilServing(), qPrintable(server.firstLine()));
+    DemoServerProcess server(QStringLiteral(KEVORA_DEMO_SERVER));
+    QVERIFY2(
+        startDemoServer(server, {u"--items"_s, u"1000"_s, u"--slow"_s, u"300"_s, u"--html-errors"_s,
+                                 u"--empty-objects-as-arrays"_s, u"--close-after-reply"_s,
+                                 u"--username"_s, u"tester"_s, u"--password"_s, u"s3cret"_s}),
+        qPrintable(server.errorText()));
     QCOMPARE(server.username, u"tester"_s);
     QCOMPARE(server.password, u"s3cret"_s);
 
-    const Fetched list = fetch(server.api(u"get_live_streams"_s));
+    const Fetched list = fetch(apiUrl(server, u"get_live_streams"_s));
     QCOMPARE(QJsonDocument::fromJson(list.body).array().size(), 1000);
     QVERIFY2(list.elapsedMs >= 300, QByteArray::number(list.elapsedMs).constData());
     QCOMPARE(list.connection.toLower(), QByteArray("close"));
@@ -452,11 +419,11 @@ void TestDemoServer::misbehavesWhenAsked() {
 
     // The last series has no episodes yet; its empty objects come as arrays.
     const QJsonArray series =
-        QJsonDocument::fromJson(fetch(server.api(u"get_series"_s)).body).array();
+        QJsonDocument::fromJson(fetch(apiUrl(server, u"get_series"_s)).body).array();
     const QString last = QString::number(series.last()[u"series_id"_s].toInteger());
     const QJsonObject info =
         QJsonDocument::fromJson(
-            fetch(server.api(u"get_series_info"_s, {{u"series_id"_s, last}})).body)
+            fetch(apiUrl(server, u"get_series_info"_s, {{u"series_id"_s, last}})).body)
             .object();
     QVERIFY(info[u"episodes"_s].isArray());
     QVERIFY(info[u"info"_s].isObject());
@@ -464,22 +431,24 @@ void TestDemoServer::misbehavesWhenAsked() {
 
 void TestDemoServer::cutsWholeSectionsAndSendsSlowlyWhenAsked() {
     // 10,000 bytes a second, all answers together.
-    DemoServerProcess server(
-        {u"--items"_s, u"1000"_s, u"--cut-sections-after"_s, u"10K"_s, u"--rate"_s, u"80kbit"_s});
-    QVERIFY2(server.waitUntilServing(), qPrintable(server.firstLine()));
+    DemoServerProcess server(QStringLiteral(KEVORA_DEMO_SERVER));
+    QVERIFY2(startDemoServer(server, {u"--items"_s, u"1000"_s, u"--cut-sections-after"_s, u"10K"_s,
+                                      u"--rate"_s, u"80kbit"_s}),
+             qPrintable(server.errorText()));
 
     // The whole section ends cleanly after 10 KiB, mid-list; a category comes whole.
-    const Fetched whole = fetch(server.api(u"get_vod_streams"_s));
+    const Fetched whole = fetch(apiUrl(server, u"get_vod_streams"_s));
     QCOMPARE(whole.error, QNetworkReply::NoError);
     QCOMPARE(whole.body.size(), 10240);
     QVERIFY(!whole.body.trimmed().endsWith(']'));
     QVERIFY2(whole.elapsedMs >= 800 && whole.elapsedMs < 5000,
              QByteArray::number(whole.elapsedMs).constData());
     const QJsonArray categories =
-        QJsonDocument::fromJson(fetch(server.api(u"get_vod_categories"_s)).body).array();
+        QJsonDocument::fromJson(fetch(apiUrl(server, u"get_vod_categories"_s)).body).array();
     QVERIFY(!categories.isEmpty());
     const QString first = categories.first()[u"category_id"_s].toString();
-    const Fetched category = fetch(server.api(u"get_vod_streams"_s, {{u"category_id"_s, first}}));
+    const Fetched category =
+        fetch(apiUrl(server, u"get_vod_streams"_s, {{u"category_id"_s, first}}));
     QVERIFY(!QJsonDocument::fromJson(category.body).array().isEmpty());
 }
 

@@ -12,7 +12,6 @@
 #include "storage_test_await.h"
 #include "test_streams.h"
 
-#include <QDir>
 #include <QTest>
 #include <optional>
 
@@ -34,12 +33,6 @@ const XtreamAccount viewer(u"http://tv.example"_s, u"viewer"_s, u"pw"_s);
 std::optional<std::int64_t> remembered(const QString& item) {
     return kevora::test::await(
         ResumePositions::position(ResumePositions::accountKey(viewer), item));
-}
-
-void saveScreenshot(AppWindow& app, const QString& name) {
-    const QString directory = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(directory));
-    QVERIFY(app.view().grabWindow().save(directory + u'/' + name));
 }
 
 } // namespace
@@ -109,7 +102,7 @@ private slots:
                  QByteArray::number(player->position()).constData());
         QCOMPARE(noticeText(app), u"Resumed at 1:15"_s);
         QTest::qWait(300);
-        saveScreenshot(app, u"player_resumed.png"_s);
+        app.saveScreenshot(u"player_resumed"_s);
         // The notice goes after 4 seconds; Home still starts over.
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), 6000);
         app.pressKey(Qt::Key_Home);
@@ -160,7 +153,7 @@ private slots:
         QTRY_VERIFY(audioButton->property("menuOpen").toBool());
         app.pressKey(Qt::Key_Down);
         QTest::qWait(300);
-        saveScreenshot(app, u"player_audio_menu.png"_s);
+        app.saveScreenshot(u"player_audio_menu"_s);
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(tracks->audioId(), tracks->audio()[1].id);
         QTRY_VERIFY(!audioButton->property("menuOpen").toBool());

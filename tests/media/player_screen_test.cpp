@@ -8,7 +8,6 @@
 #include "player_window.h"
 #include "test_streams.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -211,9 +210,7 @@ void PlayerScreenTest::screenshot() {
     QTest::mouseMove(&m_app->view(), QPoint(650, 510));
     QTRY_VERIFY(m_app->find(u"videoView"_s)->property("controlsVisible").toBool());
     QTest::qWait(300);
-    const QString directory = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(directory));
-    QVERIFY(grab().save(directory + u"/player.png"_s));
+    m_app->saveScreenshot(u"player"_s);
 }
 
 QTEST_MAIN(PlayerScreenTest)

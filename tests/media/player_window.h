@@ -2,6 +2,7 @@
 
 #include "media/player.h"
 #include "media/video_controller.h"
+#include "support/patient_waits.h"
 
 #include <QImage>
 #include <QQuickItem>

@@ -15,13 +15,11 @@
 #include "player_window.h"
 #include "screen_driver.h"
 #include "support/await_task.h"
+#include "support/demo_server_process.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -29,45 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
-
-/// The demo server program, and the account its first line announces.
-class DemoServerProcess {
-public:
-    DemoServerProcess() {
-        m_process.setProgram(QStringLiteral(KEVORA_DEMO_SERVER));
-        m_process.setArguments({u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~DemoServerProcess() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    bool waitUntilServing() {
-        // The very first run generates the streams, which takes a while.
-        if (!QTest::qWaitFor([this] { return m_process.canReadLine(); }, 120000))
-            return false;
-        static const QRegularExpression form(
-            u"^server=(http://127\\.0\\.0\\.1:[0-9]+) username=(\\S+) password=(\\S+)$"_s);
-        const QRegularExpressionMatch match =
-            form.match(QString::fromUtf8(m_process.readLine()).trimmed());
-        origin = match.captured(1);
-        username = match.captured(2);
-        password = match.captured(3);
-        return match.hasMatch();
-    }
-
-    QString origin;
-    QString username;
-    QString password;
-
-private:
-    QProcess m_process;
-};
 
 QStringList& printed() {
     static QStringList messages;
@@ -87,8 +46,7 @@ class DemoRunTest : public QObject {
 
     void save(const QString& name) {
         QTest::qWait(400);
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(m_app->view().grabWindow().save(kScreenshots + u"/demo_"_s + name + u".png"_s));
+        m_app->saveScreenshot(u"demo_"_s + name);
     }
 
     QStringList titles(const QString& list) const {
@@ -122,7 +80,7 @@ class DemoRunTest : public QObject {
         QVERIFY(m_app->waitForScreen(backTo));
     }
 
-    DemoServerProcess m_server;
+    DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER)};
     std::unique_ptr<AppWindow> m_app;
     StreamItem m_channel;
     StreamItem m_movie;
@@ -134,7 +92,9 @@ private Q_SLOTS:
         prepareMediaLibrary();
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         previousHandler = qInstallMessageHandler(recordMessage);
-        QVERIFY(m_server.waitUntilServing());
+        // The very first run generates the streams, which takes a while.
+        QVERIFY2(m_server.start({u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)}, 120000),
+                 qPrintable(m_server.errorText()));
     }
 
     void cleanupTestCase() {

@@ -10,7 +10,6 @@
 #include "support/test_http_server.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QImage>
 #include <QQuickWindow>
 #include <QTest>
@@ -19,8 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QString kScreenshots = QStringLiteral(KEVORA_SCREENSHOT_DIR);
 
 StreamItem item(std::int64_t id, const char* name, const char* type) {
     StreamItem favourite;
@@ -53,14 +50,10 @@ qint64 localTime(int month, int day, int hour, int minute) {
 class PersonalListScreenshotsTest : public QObject {
     Q_OBJECT
 
-    QImage grab(QQuickWindow& window) {
+    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
+    QImage shoot(AppWindow& app, const QString& name) {
         QTest::qWait(500);
-        return window.grabWindow();
-    }
-
-    void save(const QImage& image, const QString& name) {
-        QVERIFY(QDir().mkpath(kScreenshots));
-        QVERIFY(image.save(kScreenshots + u'/' + name));
+        return app.saveScreenshot(name);
     }
 
     void open(AppWindow& app, const QString& tile, const QString& screen) {
@@ -113,8 +106,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         // The keyboard's place shows on the second row.
         app.pressKey(Qt::Key_Down);
-        const QImage image = grab(app.view());
-        save(image, u"favourites_full.png"_s);
+        const QImage image = shoot(app, u"favourites_full"_s);
         QQuickItem* heart = firstIcon(app, u"favouritesList"_s);
         QVERIFY(heart != nullptr);
         QVERIFY(shows(image, heart, QColor(0xE9, 0x3F, 0xD8), app.view().devicePixelRatio()));
@@ -125,8 +117,7 @@ private Q_SLOTS:
         open(app, u"favouritesTile"_s, u"favouritesScreen"_s);
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = grab(app.view());
-        save(image, u"favourites_empty.png"_s);
+        const QImage image = shoot(app, u"favourites_empty"_s);
         QVERIFY(shows(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 
@@ -150,8 +141,7 @@ private Q_SLOTS:
         });
         open(app, u"recentTile"_s, u"recentScreen"_s);
         QTRY_VERIFY(app.find(u"recentList"_s)->property("count").toInt() == 5);
-        const QImage image = grab(app.view());
-        save(image, u"recent_full.png"_s);
+        const QImage image = shoot(app, u"recent_full"_s);
         QQuickItem* clock = firstIcon(app, u"recentList"_s);
         QVERIFY(clock != nullptr);
         QVERIFY(shows(image, clock, QColor(0x00, 0xE0, 0xE6), app.view().devicePixelRatio()));
@@ -168,8 +158,7 @@ private Q_SLOTS:
         QVERIFY(app.find(u"clearHistoryButton"_s)->hasActiveFocus());
         // Until the tooltip has faded in.
         QTest::qWait(700);
-        const QImage image = grab(app.view());
-        save(image, u"recent_empty.png"_s);
+        const QImage image = shoot(app, u"recent_empty"_s);
         QVERIFY(shows(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 };

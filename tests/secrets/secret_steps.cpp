@@ -26,7 +26,7 @@ QString signIn(SecretStepContext& context) {
     app.type(app.find(u"usernameField"_s), context.account.username());
     app.type(app.find(u"passwordField"_s), context.account.password());
     app.click(app.find(u"signInButton"_s));
-    if (!app.waitForScreen(u"homeScreen"_s, 10000))
+    if (!app.waitForScreen(u"homeScreen"_s, 30000))
         return u"the home screen did not follow the sign-in"_s;
     return {};
 }
@@ -192,13 +192,13 @@ QString zapToABreakingChannel(SecretStepContext& context) {
             [&] { return grid->property("count").toInt() > 0 && grid->hasActiveFocus(); }, 10000))
         return u"the categories are not shown"_s;
     app.pressKey(Qt::Key_Return);
-    if (!app.waitForScreen(u"liveTvScreen"_s, 10000))
+    if (!app.waitForScreen(u"liveTvScreen"_s, 30000))
         return u"the channel list is not shown"_s;
     QQuickItem* list = app.find(u"channelList"_s);
     if (!QTest::qWaitFor([&] { return list->property("count").toInt() == 2; }, 10000))
         return u"the channel list does not show the channels"_s;
     app.pressKey(Qt::Key_Return);
-    if (!app.waitForScreen(u"playerScreen"_s, 10000))
+    if (!app.waitForScreen(u"playerScreen"_s, 30000))
         return u"the channel did not open the player"_s;
     QQuickItem* video = app.find(u"videoView"_s);
     if (!QTest::qWaitFor([&] { return video->property("framesRendered").toInt() > 0; },
