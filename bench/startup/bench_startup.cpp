@@ -86,6 +86,16 @@ std::string makeHome() {
     return mkdtemp(folder);
 }
 
+/// Puts the pointer in the screen's bottom-right corner, outside the windows: a control that
+/// appears under the pointer fades in its hover highlight, which would add the length of that
+/// fade to the complete first screen wherever the pointer happened to rest.
+void parkPointer(Display* display) {
+    const int screen = DefaultScreen(display);
+    XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0,
+                 DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1);
+    XSync(display, False);
+}
+
 bool storeAccount(const char* helper, const std::string& home) {
     const pid_t pid = startProgram(helper, false, home, SessionBus::unreachable);
     return waitForExit(pid, 30s) == 0;
@@ -131,8 +141,10 @@ int main(int argc, char** argv) {
         "the X server, to the first drawing the X server reports in it (damage), and to "
         "its last drawing before it stays unchanged for %lld ms (its first screen "
         "complete); memory: its resident set size (VmRSS) %lld ms after that first drawing. Every "
-        "program runs with its own HOME and no session bus.\n",
+        "program runs with its own HOME and no session bus; the pointer rests in the screen's "
+        "bottom-right corner, outside the windows.\n",
         static_cast<long long>(quietTime.count()), static_cast<long long>(restTime.count()));
+    parkPointer(display);
     // One start of each first, so that all read their libraries and shaders from the caches.
     for (const Program& program : programs)
         startOnce(display, program);

@@ -1,6 +1,8 @@
 // The app's entry: the engine calls it once, after the native plugins have registered.
 #include "backend/app_assets.h"
+#include "backend/first_screen_preload.h"
 #include "backend/image_policy.h"
+#include "backend/stored_account_read.h"
 #include "kevora/app_host.h"
 #include "media/media_library.h"
 
@@ -21,6 +23,9 @@ extern "C" KEVORA_APP_EXPORT void kevora_app_main(kevora::AppHost* host) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setOrganizationName(u"Kevora"_s);
     QCoreApplication::setApplicationName(u"kevora"_s);
+    // The first screen depends on the stored account: its read (and the lookup of the key that
+    // opens it, on a worker) runs while the engine loads, instead of after.
+    kevora::StoredAccountRead::begin();
     // Before the first player: the media library's process-wide set-up.
     kevora::MediaLibrary::ensureInitialized();
     host->qmlEngine()->addImportPath(u"qrc:/"_s);
@@ -30,4 +35,7 @@ extern "C" KEVORA_APP_EXPORT void kevora_app_main(kevora::AppHost* host) {
 
     host->window()->setColor(QColor(0x04, 0x0B, 0x24));
     host->setRoot(QUrl(u"qrc:/Kevora/qml/KevoraApp.qml"_s));
+    // The first screens' documents load on the engine's loader thread while the window makes
+    // its first frame. After the root: its own load would wait behind them.
+    kevora::FirstScreenPreload::begin(host->qmlEngine());
 }

@@ -1,6 +1,7 @@
 // The first screen of a start: chosen from what the preference store holds, without asking the
 // server anything.
 #include "app_window.h"
+#include "backend/stored_account_read.h"
 #include "core/preference_store.h"
 #include "core/storage.h"
 #include "support/await_task.h"
@@ -77,6 +78,45 @@ private Q_SLOTS:
         QCOMPARE(app.find(u"loadingView"_s), nullptr);
         QTest::qWait(200);
         QVERIFY(server.requests().isEmpty());
+    }
+
+    // A start begins reading before any QML is loaded; the flow takes that read over.
+    void readBegunAtStartChoosesTheFirstScreen_data() {
+        QTest::addColumn<StoredEntry>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("nothing stored") << StoredEntry::none << u"loginScreen"_s;
+        QTest::newRow("stored account") << StoredEntry::protectedAccount << u"homeScreen"_s;
+        QTest::newRow("entry of another key") << StoredEntry::foreignProtected << u"loginScreen"_s;
+    }
+
+    void readBegunAtStartChoosesTheFirstScreen() {
+        QFETCH(StoredEntry, entry);
+        QFETCH(QString, screen);
+        AppWindow app({1280, 720}, [&] {
+            store(entry, u"http://127.0.0.1:9"_s);
+            StoredAccountRead::begin();
+        });
+        QVERIFY(app.waitForScreen(screen));
+        QCOMPARE(app.depth(), 1);
+        // Taken once: nothing is left for a second taker.
+        QVERIFY(!StoredAccountRead::take(nullptr, [](StoredAccountRead::Outcome) {}));
+    }
+
+    void takenReadGivesTheStoredAccount() {
+        AppWindow app({1280, 720},
+                      [] { store(StoredEntry::protectedAccount, u"http://127.0.0.1:9"_s); });
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        // Whether the read has completed when it is taken or completes later, the taker gets
+        // the account on this thread.
+        StoredAccountRead::begin();
+        QObject receiver;
+        std::optional<StoredAccountRead::Outcome> outcome;
+        QVERIFY(StoredAccountRead::take(
+            &receiver, [&](StoredAccountRead::Outcome account) { outcome = std::move(account); }));
+        QTRY_VERIFY(outcome.has_value());
+        QVERIFY(outcome->has_value());
+        QCOMPARE((*outcome)->username(), u"viewer"_s);
+        QCOMPARE((*outcome)->password(), u"p&ss"_s);
     }
 
     void storedAccountOpensHomeForThatUser() {

@@ -1,5 +1,6 @@
 #include "backend/account_flow_controller.h"
 
+#include "backend/stored_account_read.h"
 #include "core/storage.h"
 
 #include <QPointer>
@@ -28,12 +29,15 @@ void AccountFlowController::start() {
     if (m_started)
         return;
     m_started = true;
-    loadStoredAccount(this, [this](std::optional<XtreamAccount> account) {
+    auto choose = [this](std::optional<XtreamAccount> account) {
         if (account)
             finish(Stage::Home, AccountValue(std::move(*account)));
         else
             finish(Stage::SignIn);
-    });
+    };
+    // A start that began the read before loading any QML hands it over, often completed.
+    if (!StoredAccountRead::take(this, choose))
+        loadStoredAccount(this, choose);
 }
 
 void AccountFlowController::finish(Stage stage, AccountValue account) {

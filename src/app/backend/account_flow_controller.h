@@ -24,7 +24,8 @@ public:
     Stage stage() const { return m_stage; }
     AccountValue account() const { return m_account; }
 
-    /// Starts reading the stored account; the stage leaves Loading when the read has completed.
+    /// Starts reading the stored account; the stage leaves Loading when the read has completed,
+    /// at once when the read a start began before loading any QML has already done so.
     Q_INVOKABLE void start();
 
 Q_SIGNALS:

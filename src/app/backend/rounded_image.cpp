@@ -1,5 +1,6 @@
 #include "backend/rounded_image.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
@@ -32,7 +33,7 @@ void RoundedImage::setSource(const QUrl& source) {
         return;
     m_source = source;
     emit sourceChanged();
-    decode();
+    scheduleDecode();
 }
 
 void RoundedImage::setRadius(qreal radius) {
@@ -46,13 +47,23 @@ void RoundedImage::setRadius(qreal radius) {
 void RoundedImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        decode();
+        scheduleDecode();
 }
 
 void RoundedImage::itemChange(ItemChange change, const ItemChangeData& data) {
     QQuickPaintedItem::itemChange(change, data);
     if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
-        decode();
+        scheduleDecode();
+}
+
+void RoundedImage::scheduleDecode() {
+    // An item outside a window is polished once it is put into one.
+    polish();
+}
+
+void RoundedImage::updatePolish() {
+    QQuickPaintedItem::updatePolish();
+    decode();
 }
 
 void RoundedImage::decode() {
@@ -63,7 +74,9 @@ void RoundedImage::decode() {
     const QSize shown(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     const QString path = localPath(m_source);
     if (!shown.isEmpty() && !path.isEmpty()) {
-        QImageReader reader(path);
+        // The format named by the file's suffix picks Qt's own reader at once, before it would
+        // load every image format plugin to ask each whether it reads this file.
+        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
         const QSize full = reader.size();
         if (full.isValid() && !full.isEmpty()) {
             // Cropped to the item's proportions, then scaled down while decoding.

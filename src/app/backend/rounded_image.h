@@ -42,8 +42,12 @@ signals:
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void updatePolish() override;
 
 private:
+    /// Decodes once before the next frame, however many of source, size, window and pixel ratio
+    /// change until then: while a screen is built, each of them does.
+    void scheduleDecode();
     void decode();
 
     QUrl m_source;

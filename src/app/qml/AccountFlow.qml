@@ -9,10 +9,14 @@ Item {
     objectName: "accountFlow"
 
     property bool handedOver: false
-    // A shown window draws the loading view before the chosen screen is built: building that
-    // screen takes a while, and the window would stay blank all that time.
+    // A start usually has the stored account read before this flow comes on screen, and the
+    // chosen screen is built at once. When the read is still running, the loading view is shown
+    // and the window draws it before the chosen screen is built: building that screen takes a
+    // while, and the window would show nothing new all that time.
+    property bool loadingShown: false
     property bool viewDrawn: false
-    readonly property bool waitsForDrawing: !viewDrawn && flow.Window.window !== null
+    readonly property bool waitsForDrawing: loadingShown && !viewDrawn
+                                            && flow.Window.window !== null
                                             && flow.Window.window.visible
 
     function showChosenScreen() {
@@ -29,11 +33,14 @@ Item {
     }
 
     // The stack must have finished taking this route before it can be replaced.
-    StackView.onActivated: Qt.callLater(showChosenScreen)
+    StackView.onActivated: {
+        loadingShown = controller.stage === AccountFlowController.Loading;
+        Qt.callLater(showChosenScreen);
+    }
 
     Connections {
         target: flow.Window.window
-        enabled: !flow.viewDrawn
+        enabled: flow.loadingShown && !flow.viewDrawn
 
         function onFrameSwapped() {
             flow.viewDrawn = true;
@@ -49,5 +56,6 @@ Item {
 
     LoadingView {
         anchors.fill: parent
+        visible: controller.stage === AccountFlowController.Loading
     }
 }

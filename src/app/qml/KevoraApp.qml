@@ -2,7 +2,9 @@ import QtQuick
 
 // The root. The window's first frame holds only the screen background (the window's own colour):
 // the controls library, its style, the fonts and the first screen take a while to load, and the
-// window would stay blank all that time. The app itself is made right after that frame.
+// window would stay blank all that time. The app itself is made as soon as the scene graph has
+// taken that frame: while the render thread draws and presents it, this thread already builds
+// the first screen.
 Item {
     id: root
 
@@ -17,7 +19,9 @@ Item {
         target: root.Window.window
         enabled: !shell.active
 
-        function onFrameSwapped() {
+        // Emitted on the render thread; the handler runs on this thread once that frame's
+        // synchronisation has let it go.
+        function onAfterSynchronizing() {
             shell.active = true;
         }
     }

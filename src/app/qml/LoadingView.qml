@@ -9,6 +9,6 @@ Rectangle {
 
     BusyIndicator {
         anchors.centerIn: parent
-        running: true
+        running: parent.visible
     }
 }
