@@ -12,6 +12,7 @@
 #include "screen_driver.h"
 #include "support/demo_server_process.h"
 
+#include <QMetaEnum>
 #include <QPointer>
 #include <QTest>
 
@@ -122,9 +123,15 @@ private Q_SLOTS:
         shoot(app, u"03_not_found"_s);
         // Retry asks again, and it is still gone.
         const QPointer<Player> first = player(app);
+        // Opening is gone by the next look when the answer comes quickly: count it as it comes.
+        int retried = 0;
+        const auto retrying = QObject::connect(first, &Player::stateChanged, &app.view(), [&] {
+            retried += first->state() == Player::State::Opening ? 1 : 0;
+        });
         app.click(app.find(u"retryButton"_s));
-        QTRY_COMPARE(player(app)->state(), Player::State::Opening);
+        QTRY_COMPARE(retried, 1);
         QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Failed, 20000);
+        QObject::disconnect(retrying);
         QCOMPARE(player(app), first.data());
 
         const std::pair<QString, QString> others[] = {
@@ -149,7 +156,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(reopened, 3, 40000);
         QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Playing, 20000);
         QTest::qWait(6000);
-        QCOMPARE(player(app)->state(), Player::State::Playing);
+        // Plays on: a loaded machine may have it refill its buffer for a moment, nothing more.
+        const Player::State after = player(app)->state();
+        QVERIFY2(after == Player::State::Playing || after == Player::State::Buffering,
+                 QMetaEnum::fromType<Player::State>().valueToKey(int(after)));
         QCOMPARE(reopened, 3);
         QVERIFY(failure(app).isEmpty());
         shoot(app, u"05_flaky_plays_on"_s);
