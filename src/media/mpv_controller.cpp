@@ -51,7 +51,7 @@ MpvController::~MpvController() {
     release();
 }
 
-void MpvController::command(const QList<QByteArray>& arguments) {
+void MpvController::command(const QList<QByteArray>& arguments, quint64 tag) {
     if (!m_core)
         return;
     std::vector<const char*> argv;
@@ -59,7 +59,7 @@ void MpvController::command(const QList<QByteArray>& arguments) {
     for (const QByteArray& argument : arguments)
         argv.push_back(argument.constData());
     argv.push_back(nullptr);
-    m_core->api().commandAsync(m_core->handle(), 0, argv.data());
+    m_core->api().commandAsync(m_core->handle(), tag, argv.data());
 }
 
 void MpvController::setProperty(const char* name, const QVariant& value) {
@@ -144,13 +144,15 @@ void MpvController::drainEvents() {
         case MPV_EVENT_PROPERTY_CHANGE:
             handlePropertyChange(event->data);
             break;
-        case MPV_EVENT_START_FILE:
-            // The end of the file before it is told first, so that it is never taken for the
-            // end of this one.
+        case MPV_EVENT_COMMAND_REPLY:
+            if (event->reply_userdata == 0)
+                break;
+            // An end held back above happened before this command: it is told first, so that
+            // it is never taken for what followed the command.
             if (const auto before = std::exchange(ended, std::nullopt))
                 emit fileEnded(before->first, before->second);
             if (alive)
-                emit fileStarted();
+                emit commandDone(event->reply_userdata);
             break;
         case MPV_EVENT_FILE_LOADED:
             emit fileLoaded();

@@ -30,8 +30,9 @@ public:
     /// The core, or null once released.
     const std::shared_ptr<MpvCore>& core() const { return m_core; }
 
-    /// Runs an mpv command asynchronously; ignored once released.
-    void command(const QList<QByteArray>& arguments);
+    /// Runs an mpv command asynchronously; ignored once released. A nonzero `tag` is told back
+    /// by commandDone once mpv has carried the command out.
+    void command(const QList<QByteArray>& arguments, quint64 tag = 0);
     /// Sets a property asynchronously (bool, int, double or string); ignored once released.
     void setProperty(const char* name, const QVariant& value);
     /// Reports every change of `name` through propertyChanged.
@@ -45,8 +46,8 @@ public:
 signals:
     /// A value of an observed property; an invalid QVariant when the property is unavailable.
     void propertyChanged(const QByteArray& name, const QVariant& value);
-    /// mpv began a file that a load asked for; what it reports after this is about that file.
-    void fileStarted();
+    /// mpv carried out the command sent with this tag; what it reports before is older.
+    void commandDone(quint64 tag);
     void fileLoaded();
     void playbackRestarted();
     /// The current file ended: played out, stopped or replaced, or failed (refused, broken off).

@@ -5,7 +5,6 @@
 #include "media/mpv_names.h"
 
 #include <QVariant>
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -66,15 +65,17 @@ Player::Player(QObject* parent)
     m_controller = new MpvController(std::move(core), this);
     m_tracks = new PlayerTracks(m_controller, this);
     connect(m_controller, &MpvController::propertyChanged, this, &Player::onPropertyChanged);
-    connect(m_controller, &MpvController::fileStarted, this, [this] {
-        m_loadsNotStarted = std::max(0, m_loadsNotStarted - 1);
+    connect(m_controller, &MpvController::commandDone, this, [this](quint64 tag) {
+        if (tag != m_newestLoad)
+            return;
+        m_newestLoadDone = true;
         m_clues.clear();
     });
     connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
     connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
     connect(m_controller, &MpvController::messageLogged, this,
             [this](const QByteArray& prefix, const QByteArray& text) {
-                if (m_loadsNotStarted == 0)
+                if (m_newestLoadDone)
                     m_clues.note(prefix, text);
             });
     m_controller->listenToLog("warn");
@@ -139,10 +140,9 @@ void Player::openAt(const MediaItem& media, double startSeconds) {
 }
 
 void Player::issueLoad(const Load& load) {
-    // What mpv says until it begins this file is about the one before (a step away from a
-    // channel that just failed brings that failure in after the step).
-    ++m_loadsNotStarted;
-    m_clues.clear();
+    // What mpv says until it has carried this load out is about the file before: a step away
+    // from a channel that has just failed brings that failure in after the step.
+    m_newestLoadDone = false;
     m_triedAudioOutputs = AudioOutputChoice::forProcess().next();
     if (!m_triedAudioOutputs.isEmpty())
         m_controller->setProperty(mpv::property::audioOutputs,
@@ -151,7 +151,7 @@ void Player::issueLoad(const Load& load) {
     // Set for every file, so that a start meant for one never carries over to the next.
     m_controller->setProperty(mpv::property::start,
                               load.start > 0 ? QString::number(load.start, 'f', 3) : u"none"_s);
-    m_controller->command({mpv::command::loadFile, load.url.toUtf8()});
+    m_controller->command({mpv::command::loadFile, load.url.toUtf8()}, ++m_newestLoad);
 }
 
 void Player::play() {
@@ -274,7 +274,7 @@ void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
 }
 
 void Player::onPlaybackRestarted() {
-    if (m_loadsNotStarted > 0)
+    if (!m_newestLoadDone)
         return;
     if (m_live)
         m_reopen.playing();
@@ -286,7 +286,7 @@ void Player::onPlaybackRestarted() {
 
 void Player::onFileEnded(MpvController::EndReason reason, int error) {
     // A file stopped or replaced by a newer open is no news.
-    if (reason == MpvController::EndReason::Stopped || m_disposed || m_loadsNotStarted > 0)
+    if (reason == MpvController::EndReason::Stopped || m_disposed || !m_newestLoadDone)
         return;
     const PlaybackFailure::Cause cause = m_clues.classify(reason, error, m_live);
     if (m_live && cause == PlaybackFailure::Cause::ConnectionLost) {

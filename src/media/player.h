@@ -130,9 +130,10 @@ private:
     QByteArray m_triedAudioOutputs;
     bool m_outputReady = false;
     bool m_opening = false;
-    /// Loads asked for that mpv has not begun yet: while there are any, what it reports is about
-    /// a file before the newest one.
-    int m_loadsNotStarted = 0;
+    /// The newest load sent to mpv, and whether mpv has carried it out: until it has, what it
+    /// reports (a failure, a first picture, log lines) is about a file before.
+    quint64 m_newestLoad = 0;
+    bool m_newestLoadDone = true;
     bool m_loaded = false;
     bool m_paused = false;
     bool m_buffering = false;
