@@ -8,6 +8,7 @@
 // list is stored protected); without a session bus the key comes from a key file.
 //
 //   bench_store [changes of each kind, default 200]
+#include "bench_support.h"
 #include "core/favorites.h"
 #include "core/preference_store.h"
 #include "core/protected_value.h"
@@ -29,12 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Nanoseconds of processor time the calling thread has used.
-qint64 threadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+using kevora::bench::threadCpuNs;
 
 /// The longest gap between two passes of the event loop since the last reset: on the wall clock,
 /// which counts a thread waiting for the disk as well as working, and the processor time the

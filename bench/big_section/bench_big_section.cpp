@@ -12,6 +12,7 @@
 //   e.g. bench_big_section build/tools/demo-server/kevora-demo-server 1 --cut-sections-after 48M
 #include "backend/account_value.h"
 #include "backend/stream_list_source.h"
+#include "bench_support.h"
 #include "support/demo_server_process.h"
 
 #include <QCoreApplication>
@@ -32,23 +33,14 @@ using kevora::test::DemoServerProcess;
 
 namespace {
 
+using kevora::bench::waitUntil;
+
 constexpr int kItems = 300000;
 constexpr double kMegabitsPerSecond = 20;
 
 void print(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
-}
-
-bool waitUntil(const std::function<bool()>& done, qint64 timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 /// Starts the demo server with the large catalogue and these options; says why when it fails.

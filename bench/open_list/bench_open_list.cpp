@@ -9,6 +9,7 @@
 // protected, a keyring of its own (tests/support/with_private_keyring.sh). Usage:
 //   bench_open_list [DEMO_SERVER] [RUNS]
 #include "app_shell/app_window.h"
+#include "bench_support.h"
 #include "core/storage.h"
 #include "support/await_task.h"
 #include "support/demo_server_process.h"
@@ -36,6 +37,8 @@ using kevora::test::DemoServerProcess;
 
 namespace {
 
+using kevora::bench::threadCpuNs;
+
 constexpr int kItems = 100000;
 constexpr int kTimeoutMs = 60000;
 
@@ -44,16 +47,9 @@ double median(QList<double> values) {
     return values.isEmpty() ? -1 : values[values.size() / 2];
 }
 
-/// Runs the event loop until `done` holds (looked at every few milliseconds) or the time is up.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+/// Runs the event loop until `done` holds or the benchmark's time limit passes.
+bool waitUntil(const std::function<bool()>& done) {
+    return kevora::bench::waitUntil(done, kTimeoutMs);
 }
 
 /// The channel list on screen: whether the first frame that shows it has been drawn, and when.
@@ -110,13 +106,6 @@ private:
     std::atomic<bool> m_listInFrame{false};
     std::atomic<qint64> m_drawnAtNs{-1};
 };
-
-/// Nanoseconds of processor time the calling thread has used.
-qint64 threadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 /// The gaps between two runs of a 1 ms timer on the UI thread: how long each lasted on the wall
 /// clock, and how much of it the UI thread spent working (its processor time). A long gap with

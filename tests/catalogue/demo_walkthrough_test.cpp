@@ -82,6 +82,15 @@ class DemoWalkthroughTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(controller->player()->isPlaying(), startTimeout);
     }
 
+    /// From home, by mouse: the tile, then ALL of its section, until `screen` is on top.
+    void openAllByMouse(AppWindow& app, const QString& tile, const QString& screen) {
+        app.click(app.find(tile));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        app.click(categoryRow(app, u"ALL"_s));
+        QVERIFY(app.waitForScreen(screen));
+    }
+
     void save(AppWindow& app, const QString& name) {
         QTest::qWait(400);
         app.saveScreenshot(name);
@@ -130,11 +139,7 @@ private Q_SLOTS:
         AppWindow app;
         signIn(app, m_server);
         // Home, MOVIES, ALL, the first poster, Play.
-        app.click(app.find(u"moviesTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        app.click(categoryRow(app, u"ALL"_s));
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         const QString movie = firstTile(app)->property("name").toString();
         app.click(firstTile(app));
@@ -151,11 +156,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         back(app);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
-        app.click(app.find(u"seriesTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        app.click(categoryRow(app, u"ALL"_s));
-        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        openAllByMouse(app, u"seriesTile"_s, u"seriesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         app.click(firstTile(app));
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
@@ -224,11 +225,7 @@ private Q_SLOTS:
         app.view().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&app.view()));
         signIn(app, m_server);
-        app.click(app.find(u"moviesTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        app.click(categoryRow(app, u"ALL"_s));
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
         const auto playFirstMovie = [&] {
             QTRY_VERIFY(firstTile(app) != nullptr);
             app.click(firstTile(app));
@@ -289,11 +286,7 @@ private Q_SLOTS:
         QVERIFY2(startDemoServer(big, 100000), qPrintable(big.errorText()));
         AppWindow app;
         signIn(app, big);
-        app.click(app.find(u"moviesTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        app.click(categoryRow(app, u"ALL"_s));
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 100000, 30000);
         const auto allPostersIn = [&] {

@@ -115,6 +115,13 @@ public:
         });
         return shown;
     }
+    /// Whether every tile in the viewport shows its poster.
+    bool allPostersInViewLoaded() const {
+        const QList<QQuickItem*> shown = tiles();
+        return std::all_of(shown.begin(), shown.end(), [](QQuickItem* tile) {
+            return part(tile, "poster")->property("loaded").toBool();
+        });
+    }
     static QRectF box(QQuickItem* item) {
         return item->mapRectToScene({0, 0, item->width(), item->height()});
     }
@@ -316,14 +323,7 @@ private Q_SLOTS:
             QVERIFY2(asked >= firstShown, slow.requests()[i].path.constData());
         }
         // Every tile in view gets its poster.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QQuickItem* tile : scene.tiles())
-                    if (!GridScene::part(tile, "poster")->property("loaded").toBool())
-                        return false;
-                return true;
-            }(),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(scene.allPostersInViewLoaded(), 10000);
     }
 
     void aSkimmedGridAsksOnlyWhereItStops() {
@@ -351,14 +351,7 @@ private Q_SLOTS:
             while (frames.size() == drawn && !deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QQuickItem* tile : scene.tiles())
-                    if (!GridScene::part(tile, "poster")->property("loaded").toBool())
-                        return false;
-                return true;
-            }(),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(scene.allPostersInViewLoaded(), 10000);
         QSet<int> shown;
         for (QQuickItem* tile : scene.tiles())
             shown.insert(tile->property("index").toInt());
@@ -393,14 +386,7 @@ private Q_SLOTS:
         view->setProperty("contentY", view->property("contentY").toReal() + 310);
         QTRY_COMPARE(scene.tiles().first()->property("index").toInt(), 4);
         // Every poster still in view arrives; none of the row that left is asked for after.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QQuickItem* tile : scene.tiles())
-                    if (!GridScene::part(tile, "poster")->property("loaded").toBool())
-                        return false;
-                return true;
-            }(),
-            8000);
+        QTRY_VERIFY_WITH_TIMEOUT(scene.allPostersInViewLoaded(), 8000);
         for (const HttpRequest& request : slow.requests()) {
             const int asked = request.path.mid(3).chopped(4).toInt();
             QVERIFY2(asked >= 4 || before.contains(asked), request.path.constData());
