@@ -80,6 +80,30 @@ QByteArray subtitleText(int seconds) {
     return srt;
 }
 
+/// The recipe's picture with its running time at the bottom and its label at the top.
+QString labelledVideo(const Recipe& r, int fontSize) {
+    const QString text = u"drawtext=fontsize="_s + QString::number(fontSize) +
+                         u":fontcolor=white:box=1:boxcolor=black@0.6:"
+                         u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;
+    return r.pattern + u',' + text + u"'%{pts\\:hms}'"_s + u',' + text + u'\'' + r.label +
+           u"':y=24"_s;
+}
+
+/// A tone at `hz` that beeps every second.
+QString beepingTone(int hz) {
+    return u"sine=frequency="_s + QString::number(hz) + u":beep_factor=4:sample_rate=48000"_s;
+}
+
+/// A quiet ffmpeg that overwrites its output, reading the picture from lavfi.
+QStringList quietFfmpegFrom(const QString& video) {
+    return {u"-hide_banner"_s, u"-nostdin"_s, u"-loglevel"_s, u"error"_s, u"-y"_s,
+            u"-f"_s,           u"lavfi"_s,    u"-i"_s,        video};
+}
+
+QStringList lavfiInput(const QString& source) {
+    return {u"-f"_s, u"lavfi"_s, u"-i"_s, source};
+}
+
 } // namespace
 
 TestStreams::TestStreams(QString folder, QObject* parent)
@@ -140,45 +164,14 @@ bool TestStreams::writeSubtitles() const {
 
 QStringList TestStreams::tracksArguments(const QString& output) const {
     const Recipe r = recipe(Kind::tracksMkv);
-    const QString text = u"drawtext=fontsize=30:fontcolor=white:box=1:boxcolor=black@0.6:"
-                         u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;
-    const QString video =
-        r.pattern + u',' + text + u"'%{pts\\:hms}'"_s + u',' + text + u'\'' + r.label + u"':y=24"_s;
     // The two voices are told apart by ear: a low tone and a high one.
-    const auto tone = [](int hz) -> QString {
-        return u"sine=frequency="_s + QString::number(hz) + u":beep_factor=4:sample_rate=48000"_s;
-    };
-    return QStringList{u"-hide_banner"_s,
-                       u"-nostdin"_s,
-                       u"-loglevel"_s,
-                       u"error"_s,
-                       u"-y"_s,
-                       u"-f"_s,
-                       u"lavfi"_s,
-                       u"-i"_s,
-                       video,
-                       u"-f"_s,
-                       u"lavfi"_s,
-                       u"-i"_s,
-                       tone(440),
-                       u"-f"_s,
-                       u"lavfi"_s,
-                       u"-i"_s,
-                       tone(880),
-                       u"-i"_s,
-                       subtitlesPath(),
-                       u"-map"_s,
-                       u"0:v"_s,
-                       u"-map"_s,
-                       u"1:a"_s,
-                       u"-map"_s,
-                       u"2:a"_s,
-                       u"-map"_s,
-                       u"3:s"_s,
-                       u"-t"_s,
-                       QString::number(tracksMovieSeconds),
-                       u"-threads"_s,
-                       u"2"_s} +
+    return quietFfmpegFrom(labelledVideo(r, 30)) + lavfiInput(beepingTone(440)) +
+           lavfiInput(beepingTone(880)) +
+           QStringList{u"-i"_s,       subtitlesPath(), u"-map"_s,
+                       u"0:v"_s,      u"-map"_s,       u"1:a"_s,
+                       u"-map"_s,     u"2:a"_s,        u"-map"_s,
+                       u"3:s"_s,      u"-t"_s,         QString::number(tracksMovieSeconds),
+                       u"-threads"_s, u"2"_s} +
            r.codecs +
            QStringList{u"-b:v"_s,
                        u"300k"_s,
@@ -217,32 +210,11 @@ QStringList TestStreams::ffmpegArguments(Kind kind, const QString& output) const
     if (kind == Kind::tracksMkv)
         return tracksArguments(output);
     const Recipe r = recipe(kind);
-    const QString text = u"drawtext=fontsize=40:fontcolor=white:box=1:boxcolor=black@0.6:"
-                         u"boxborderw=8:x=(w-tw)/2:y=h-th-24:text="_s;
-    const QString video =
-        r.pattern + u',' + text + u"'%{pts\\:hms}'"_s + u',' + text + u'\'' + r.label + u"':y=24"_s;
-    // A beep every second makes audio and picture easy to check against each other.
-    const QString audio =
-        u"sine=frequency="_s + QString::number(r.toneHz) + u":beep_factor=4:sample_rate=48000"_s;
     const int seconds = kind == Kind::liveTs ? int(liveLoopDuration.count() / 1000) : vodSeconds;
-    return QStringList{u"-hide_banner"_s,
-                       u"-nostdin"_s,
-                       u"-loglevel"_s,
-                       u"error"_s,
-                       u"-y"_s,
-                       u"-f"_s,
-                       u"lavfi"_s,
-                       u"-i"_s,
-                       video,
-                       u"-f"_s,
-                       u"lavfi"_s,
-                       u"-i"_s,
-                       audio,
-                       u"-t"_s,
-                       QString::number(seconds),
-                       u"-threads"_s,
-                       u"2"_s} +
-           r.codecs + QStringList{u"-f"_s, r.format, output};
+    // A beep every second makes audio and picture easy to check against each other.
+    return quietFfmpegFrom(labelledVideo(r, 40)) + lavfiInput(beepingTone(r.toneHz)) +
+           QStringList{u"-t"_s, QString::number(seconds), u"-threads"_s, u"2"_s} + r.codecs +
+           QStringList{u"-f"_s, r.format, output};
 }
 
 void TestStreams::startFfmpeg(Kind kind) {
