@@ -13,6 +13,7 @@ namespace kevora {
 namespace {
 
 std::atomic<int> s_aliveCores{0};
+std::atomic<bool> s_logHolderMade{false};
 
 /// The resting core and the worker threads that stop cores. Stopping waits for mpv's threads (the
 /// demuxer, the sound output, an open network connection), so it never runs on the UI or render
@@ -21,6 +22,9 @@ std::atomic<int> s_aliveCores{0};
 struct Rest {
     std::mutex mutex;
     std::unique_ptr<MpvCore> core;
+    /// The core that holds ffmpeg's messages, when it could not be stopped for the next player:
+    /// kept until the process ends all the same.
+    std::unique_ptr<MpvCore> keptLogHolder;
     QThreadPool workers;
 };
 
@@ -53,6 +57,7 @@ std::unique_ptr<MpvCore> MpvCore::create(const QList<MpvOption>& options) {
     }
     if (api->initialize(handle) < 0)
         return nullptr;
+    core->m_holdsLibraryLog = !s_logHolderMade.exchange(true);
     return core;
 }
 
@@ -78,13 +83,21 @@ std::shared_ptr<MpvCore> MpvCore::share(std::unique_ptr<MpvCore> core) {
 }
 
 void MpvCore::putToRest(std::unique_ptr<MpvCore> core) {
-    if (core->settle()) {
+    const bool settled = core->settle();
+    {
         Rest& resting = rest();
         const std::lock_guard lock(resting.mutex);
-        if (!resting.core)
-            resting.core = std::move(core);
+        // ffmpeg's messages go to the first core of the process; once it is shut down, ffmpeg
+        // prints them on the terminal, stream addresses (and the passwords in them) included.
+        // That core therefore always wins the place at rest, and lives on even when it could
+        // not be stopped.
+        if (settled &&
+            (!resting.core || (core->m_holdsLibraryLog && !resting.core->m_holdsLibraryLog)))
+            std::swap(resting.core, core);
+        else if (core->m_holdsLibraryLog)
+            resting.keptLogHolder = std::move(core);
     }
-    // Shut down here, on the worker, unless it rests now.
+    // Shut down here, on the worker: this core, or the one it took the place at rest from.
     core.reset();
     --s_aliveCores;
 }

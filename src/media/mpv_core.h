@@ -20,7 +20,8 @@ using MpvOption = std::pair<QByteArray, QByteArray>;
 /// share it, so the core outlives the render context made for it. When the last owner lets go, a
 /// worker thread stops the core and keeps it, at rest, for the next player: a core that has
 /// played once opens its next stream in about half the time of a new one. Only one core rests;
-/// any other is shut down there (mpv_terminate_destroy waits for mpv's threads).
+/// any other is shut down there (mpv_terminate_destroy waits for mpv's threads). The first core
+/// made is never shut down before the process ends: ffmpeg talks to it.
 class KEVORA_MEDIA_EXPORT MpvCore {
 public:
     /// A started core configured with `options`: the resting one when it was made with the same
@@ -49,6 +50,8 @@ private:
     const MpvApi& m_api;
     mpv_handle* m_handle;
     QList<MpvOption> m_options;
+    /// Whether ffmpeg hands its messages to this core: the first one made in the process.
+    bool m_holdsLibraryLog = false;
 };
 
 } // namespace kevora
