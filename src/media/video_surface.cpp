@@ -66,6 +66,7 @@ void VideoSurface::onRenderContextFreed(const MpvCore* core) {
 
 void VideoSurface::onFrameRendered() {
     ++m_framesRendered;
+    updateBlank();
     emit framesRenderedChanged();
 }
 
@@ -83,9 +84,13 @@ void VideoSurface::refreshCore() {
 
 void VideoSurface::updateBlank() {
     const Player* player = m_controller ? m_controller->player() : nullptr;
+    const Player::State state = player ? player->state() : Player::State::Idle;
+    // A picture counted while the next stream is opening and not even loaded is one of the last
+    // stream's, whose count came in late: it is covered too.
     const bool replacing =
-        player && m_framesRendered > 0 &&
-        (player->state() == Player::State::Opening || player->state() == Player::State::Failed);
+        m_framesRendered > 0 &&
+        (state == Player::State::Failed ||
+         (state == Player::State::Opening && (m_blank || player->openingFileLoaded().load == 0)));
     if (replacing == m_blank)
         return;
     m_blank = replacing;
