@@ -49,6 +49,7 @@ const MpvApi* load() {
         resolve(library, "mpv_observe_property", api.observeProperty) &&
         resolve(library, "mpv_unobserve_property", api.unobserveProperty) &&
         resolve(library, "mpv_request_log_messages", api.requestLogMessages) &&
+        resolve(library, "mpv_get_time_us", api.timeMicroseconds) &&
         resolve(library, "mpv_render_context_create", api.renderContextCreate) &&
         resolve(library, "mpv_render_context_set_update_callback",
                 api.renderContextSetUpdateCallback) &&

@@ -23,6 +23,7 @@ struct MpvApi {
     decltype(&::mpv_observe_property) observeProperty;
     decltype(&::mpv_unobserve_property) unobserveProperty;
     decltype(&::mpv_request_log_messages) requestLogMessages;
+    decltype(&::mpv_get_time_us) timeMicroseconds;
     decltype(&::mpv_render_context_create) renderContextCreate;
     decltype(&::mpv_render_context_set_update_callback) renderContextSetUpdateCallback;
     decltype(&::mpv_render_context_update) renderContextUpdate;

@@ -1,10 +1,12 @@
 #include "media/player.h"
 
 #include "media/audio_output_choice.h"
+#include "media/mpv_api.h"
 #include "media/mpv_controller.h"
 #include "media/mpv_names.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,7 @@ Player::Player(QObject* parent)
         m_newestLoadDone = true;
         m_clues.clear();
     });
+    connect(m_controller, &MpvController::fileLoaded, this, &Player::onFileLoaded);
     connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
     connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
     connect(m_controller, &MpvController::messageLogged, this,
@@ -120,6 +123,7 @@ void Player::open(const MediaItem& media, bool play) {
     m_media = media;
     m_reopenTimer.stop();
     m_reopen.reset();
+    forgetLoadedFile();
     updateState([&] {
         m_opening = true;
         m_loaded = m_ended = m_failed = false;
@@ -143,6 +147,7 @@ void Player::issueLoad(const Load& load) {
     // What mpv says until it has carried this load out is about the file before: a step away
     // from a channel that has just failed brings that failure in after the step.
     m_newestLoadDone = false;
+    forgetLoadedFile();
     m_triedAudioOutputs = AudioOutputChoice::forProcess().next();
     if (!m_triedAudioOutputs.isEmpty())
         m_controller->setProperty(mpv::property::audioOutputs,
@@ -273,6 +278,26 @@ void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
     }
 }
 
+Player::LoadedFile Player::openingFileLoaded() const {
+    if (state() != State::Opening || m_newestLoadedAtUs == 0)
+        return {};
+    return {m_newestLoad, m_newestLoadedAtUs};
+}
+
+void Player::forgetLoadedFile() {
+    if (std::exchange(m_newestLoadedAtUs, 0) != 0)
+        emit openingFileLoadedChanged();
+}
+
+void Player::onFileLoaded() {
+    // A file loaded before mpv has carried out the newest load is one that is being replaced.
+    if (!m_newestLoadDone || m_newestLoadedAtUs != 0 || !m_controller)
+        return;
+    const std::shared_ptr<MpvCore>& core = m_controller->core();
+    m_newestLoadedAtUs = std::max<qint64>(1, core->api().timeMicroseconds(core->handle()));
+    emit openingFileLoadedChanged();
+}
+
 void Player::onPlaybackRestarted() {
     if (!m_newestLoadDone)
         return;
@@ -288,6 +313,8 @@ void Player::onFileEnded(MpvController::EndReason reason, int error) {
     // A file stopped or replaced by a newer open is no news.
     if (reason == MpvController::EndReason::Stopped || m_disposed || !m_newestLoadDone)
         return;
+    // Whatever follows (a wait to reopen, a failure) shows nothing of this file.
+    forgetLoadedFile();
     const PlaybackFailure::Cause cause = m_clues.classify(reason, error, m_live);
     if (m_live && cause == PlaybackFailure::Cause::ConnectionLost) {
         if (const auto pause = m_reopen.next()) {
@@ -310,6 +337,7 @@ void Player::onFileEnded(MpvController::EndReason reason, int error) {
 void Player::reopen() {
     if (m_disposed || !m_controller || !m_media)
         return;
+    forgetLoadedFile();
     setPosition(0);
     const Load load{m_media->url(), true};
     if (m_outputReady)

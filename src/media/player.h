@@ -93,6 +93,16 @@ public:
     void configureOutput(const QList<MpvOption>& settings);
     /// Whether a video output is ready to draw this player's core. Files wait for it.
     void setOutputReady(bool ready);
+    /// While the newest file is opening and mpv has loaded it: that load (nonzero, never reused by
+    /// this player) and mpv's clock (mpv_get_time_us) when the news arrived. A new video frame
+    /// drawn after that, meant for later than that moment, is the new file's picture; nothing of
+    /// an earlier file comes after it. {0, 0} otherwise.
+    struct LoadedFile {
+        quint64 load = 0;
+        qint64 loadedAtUs = 0;
+        bool operator==(const LoadedFile&) const = default;
+    };
+    LoadedFile openingFileLoaded() const;
 
 signals:
     void stateChanged();
@@ -103,6 +113,8 @@ signals:
     void mutedChanged();
     /// The core changed or went away (disposal).
     void coreChanged();
+    /// openingFileLoaded() changed.
+    void openingFileLoadedChanged();
     void liveChanged();
 
 private:
@@ -114,6 +126,8 @@ private:
 
     void issueLoad(const Load& load);
     void onPropertyChanged(const QByteArray& name, const QVariant& value);
+    void forgetLoadedFile();
+    void onFileLoaded();
     void onPlaybackRestarted();
     void onFileEnded(MpvController::EndReason reason, int error);
     void reopen();
@@ -134,6 +148,8 @@ private:
     /// reports (a failure, a first picture, log lines) is about a file before.
     quint64 m_newestLoad = 0;
     bool m_newestLoadDone = true;
+    /// mpv's clock when the newest load's file was loaded; 0 until then.
+    qint64 m_newestLoadedAtUs = 0;
     bool m_loaded = false;
     bool m_paused = false;
     bool m_buffering = false;

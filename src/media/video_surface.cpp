@@ -25,6 +25,7 @@ void VideoSurface::setController(VideoController* controller) {
         return;
     disconnect(m_coreConnection);
     disconnect(m_stateConnection);
+    disconnect(m_loadedConnection);
     if (m_controller && m_core)
         m_controller->detachOutput(m_core.get());
     m_controller = controller;
@@ -33,6 +34,11 @@ void VideoSurface::setController(VideoController* controller) {
             connect(m_controller->player(), &Player::coreChanged, this, &VideoSurface::refreshCore);
         m_stateConnection = connect(m_controller->player(), &Player::stateChanged, this,
                                     &VideoSurface::updateBlank);
+        m_loadedConnection =
+            connect(m_controller->player(), &Player::openingFileLoadedChanged, this, [this] {
+                if (m_blank)
+                    update();
+            });
     }
     refreshCore();
     updateDevicePixelRatio();
@@ -41,6 +47,11 @@ void VideoSurface::setController(VideoController* controller) {
 
 QQuickFramebufferObject::Renderer* VideoSurface::createRenderer() const {
     return new VideoSurfaceRenderer(m_bridge);
+}
+
+Player::LoadedFile VideoSurface::revealableLoad() const {
+    const Player* player = m_controller ? m_controller->player() : nullptr;
+    return m_blank && player ? player->openingFileLoaded() : Player::LoadedFile{};
 }
 
 void VideoSurface::onRenderContextCreated(const MpvCore* core) {
@@ -55,6 +66,7 @@ void VideoSurface::onRenderContextFreed(const MpvCore* core) {
 
 void VideoSurface::onFrameRendered() {
     ++m_framesRendered;
+    updateBlank();
     emit framesRenderedChanged();
 }
 
@@ -72,9 +84,13 @@ void VideoSurface::refreshCore() {
 
 void VideoSurface::updateBlank() {
     const Player* player = m_controller ? m_controller->player() : nullptr;
+    const Player::State state = player ? player->state() : Player::State::Idle;
+    // A picture counted while the next stream is opening and not even loaded is one of the last
+    // stream's, whose count came in late: it is covered too.
     const bool replacing =
-        player && m_framesRendered > 0 &&
-        (player->state() == Player::State::Opening || player->state() == Player::State::Failed);
+        m_framesRendered > 0 &&
+        (state == Player::State::Failed ||
+         (state == Player::State::Opening && (m_blank || player->openingFileLoaded().load == 0)));
     if (replacing == m_blank)
         return;
     m_blank = replacing;

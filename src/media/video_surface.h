@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/media_export.h"
+#include "media/player.h"
 #include "media/video_controller.h"
 
 #include <QPointer>
@@ -35,6 +36,9 @@ public:
     /// Whether to show black instead of mpv's picture: a player that has shown a picture and is
     /// opening another stream, or failed, shows nothing of the last one.
     bool isBlank() const { return m_blank; }
+    /// While blank for another stream that mpv has loaded: the load whose first new frame the
+    /// renderer may show at once, without waiting for the player to say it plays.
+    Player::LoadedFile revealableLoad() const;
     const std::shared_ptr<VideoSurfaceBridge>& bridge() const { return m_bridge; }
 
     void onRenderContextCreated(const MpvCore* core);
@@ -60,6 +64,7 @@ private:
     int m_framesRendered = 0;
     bool m_blank = false;
     QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_loadedConnection;
 };
 
 } // namespace kevora

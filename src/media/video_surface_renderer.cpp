@@ -134,14 +134,21 @@ void VideoSurfaceRenderer::synchronize(QQuickFramebufferObject* item) {
     const auto* surface = static_cast<VideoSurface*>(item);
     m_window = surface->window();
     const bool blank = surface->isBlank();
+    // A picture already shown while blank was counted then.
     if (m_blank && !blank)
-        m_countNextPicture = true;
+        m_countNextPicture = !isRevealed();
     m_blank = blank;
+    m_revealable = surface->revealableLoad();
     const std::shared_ptr<MpvCore>& core = surface->coreToDraw();
     if (core == m_core)
         return;
     retireRenderContext();
     m_core = core;
+    m_revealed = 0;
+}
+
+bool VideoSurfaceRenderer::isRevealed() const {
+    return m_revealable.load != 0 && m_revealed == m_revealable.load;
 }
 
 void VideoSurfaceRenderer::render() {
@@ -167,10 +174,21 @@ void VideoSurfaceRenderer::render() {
                                  {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &blockForTargetTime},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
+    const bool present = (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) != 0;
+    const bool videoFrame = present && !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
+    // While blank for a stream mpv has loaded, its first new frame lifts the cover as it is
+    // drawn. Until the new file is loaded mpv only redraws the last picture it has; a new frame
+    // of the last file would be meant for a moment before the news of the load.
+    if (m_blank && !isRevealed() && m_revealable.load != 0 && newFrame && videoFrame &&
+        next.target_time >= m_revealable.loadedAtUs) {
+        m_revealed = m_revealable.load;
+        m_countNextPicture = false;
+    }
+    const bool black = m_blank && !isRevealed();
     // mpv is drawn into also while blank: it waits for each of its frames to be drawn.
     api.renderContextRender(m_context, params);
     QQuickOpenGLUtils::resetOpenGLState();
-    if (m_blank) {
+    if (black) {
         target->bind();
         QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
         gl->glClearColor(0, 0, 0, 1);
@@ -179,8 +197,6 @@ void VideoSurfaceRenderer::render() {
         return;
     }
 
-    const bool present = (next.flags & MPV_RENDER_FRAME_INFO_PRESENT) != 0;
-    const bool videoFrame = present && !(next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
     if ((newFrame && videoFrame) || (m_countNextPicture && present)) {
         m_countNextPicture = false;
         m_bridge->frameRendered();

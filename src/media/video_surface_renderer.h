@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/player.h"
+
 #include <QPointer>
 #include <QQuickFramebufferObject>
 #include <QQuickWindow>
@@ -38,8 +40,13 @@ private:
     QPointer<QQuickWindow> m_window;
     std::shared_ptr<MpvCore> m_core;
     mpv_render_context* m_context = nullptr;
+    /// Whether the new stream's first frame has been drawn while the surface is still blank.
+    bool isRevealed() const;
+
     bool m_blank = false;            ///< draw black over what mpv draws (see VideoSurface::isBlank)
     bool m_countNextPicture = false; ///< the first picture after blanking counts as a frame
+    Player::LoadedFile m_revealable; ///< see VideoSurface::revealableLoad
+    quint64 m_revealed = 0;          ///< the load whose first new frame was drawn while blank
 };
 
 } // namespace kevora

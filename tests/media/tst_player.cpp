@@ -110,6 +110,7 @@ private slots:
     void failureSaysWhy();
     void retryOpensTheStreamAgain();
     void failureOfAStreamLeftBehindIsNotTheNextOnes();
+    void nextStreamLiftsTheBlackOnlyOnceLoaded();
     void liveStreamThatBreaksOffTwiceIsReopenedAndPlays();
     void liveStreamThatKeepsBreakingOffFailsAfterThreeReopens();
     void sameUrlAgainPlaysFromTheStartWithANewPlayer();
@@ -449,6 +450,39 @@ void PlayerTest::failureOfAStreamLeftBehindIsNotTheNextOnes() {
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
     QCOMPARE(player->failure(), kevora::PlaybackFailure::Cause::None);
     QVERIFY(failureText().isEmpty());
+}
+
+void PlayerTest::nextStreamLiftsTheBlackOnlyOnceLoaded() {
+    // What lifts the black of a switch at the next stream's first frame, before the player says
+    // it plays: mpv having loaded that stream. Nothing of the last one may lift it.
+    auto slow =
+        kevora::test::HttpResponse::withBody(m_streams->bytes(u"/pattern.ts"_s), "video/mp2t");
+    slow.delayBeforeHeaders = std::chrono::milliseconds(1500);
+    m_streams->server().route("/slow.ts", slow);
+    PlayerWindow& window = startPlaying(u"/pattern.ts"_s);
+    Player* player = window.player();
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+    QVERIFY(player->openingFileLoaded().load == 0);
+
+    QList<Player::LoadedFile> marks;
+    const QObject watching;
+    QObject::connect(player, &Player::openingFileLoadedChanged, &watching,
+                     [&] { marks.append(player->openingFileLoaded()); });
+    player->open(kevora::MediaItem(m_streams->url(u"/slow.ts"_s)));
+    QTest::qWait(700); // the answer comes after 1.5 s
+    QCOMPARE(player->state(), Player::State::Opening);
+    QVERIFY(player->openingFileLoaded().load == 0);
+    QVERIFY(isNear(window.grab().pixelColor(10, 100), Qt::black, 10));
+
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), Player::State::Playing, startTimeout);
+    QVERIFY(player->openingFileLoaded().load == 0);
+    // Marked once, while opening, after mpv had loaded the file.
+    const auto loaded = std::count_if(marks.begin(), marks.end(), [](const auto& mark) {
+        return mark.load != 0 && mark.loadedAtUs > 0;
+    });
+    QCOMPARE(loaded, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(window.grab(), {{{10, 100}, Qt::red}, {{10, 300}, Qt::blue}}),
+                             startTimeout);
 }
 
 void PlayerTest::liveStreamThatBreaksOffTwiceIsReopenedAndPlays() {
