@@ -2,6 +2,7 @@
 // before making the window, and `kevora_app_main` once, after the native plugins have registered.
 #include "backend/app_assets.h"
 #include "backend/first_screen_preload.h"
+#include "backend/graphics_driver_preload.h"
 #include "backend/icon_font.h"
 #include "backend/image_policy.h"
 #include "backend/picture_decode_ahead.h"
@@ -44,6 +45,9 @@ extern "C" KEVORA_APP_EXPORT void kevora_app_prepare(QQmlEngine* engine) {
     kevora::StoredAccountRead::begin();
     // The icon font, and with it the system's font list, on a worker before any text is shown.
     kevora::IconFont::registerInBackground();
+    // The graphics driver loads on a worker while the modules are imported below; the window,
+    // made next, then finds it loaded.
+    kevora::GraphicsDriverPreload::begin();
     engine->addImportPath(u"qrc:/"_s);
     // Before the first QML: images from servers load through the engine's network setup.
     kevora::ImagePolicy::install(engine, kevora::ImagePolicy::defaultCacheFolder());
