@@ -2,6 +2,7 @@
 // screens for people to look at, and checks what only real rendering shows: the gradient text,
 // the button's shadow, the error colour and the tile gradients.
 #include "app_window.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
 #include <QImage>
@@ -48,12 +49,6 @@ bool cyanish(QColor c) {
 bool magentaish(QColor c) {
     return c.isValid() && c.red() > 170 && c.blue() > 150 && c.green() < 120;
 }
-bool near(QColor actual, QColor expected, int tolerance) {
-    return qAbs(actual.red() - expected.red()) <= tolerance &&
-           qAbs(actual.green() - expected.green()) <= tolerance &&
-           qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
-
 QString describe(QColor c) {
     return c.isValid() ? c.name() : u"none"_s;
 }
@@ -115,8 +110,9 @@ private Q_SLOTS:
             image.pixelColor(qRound((box.left() + 20) * dpr), qRound(box.center().y() * dpr));
         const QColor rightEnd =
             image.pixelColor(qRound((box.right() - 20) * dpr), qRound(box.center().y() * dpr));
-        QVERIFY2(near(leftEnd, QColor(0x00, 0xE0, 0xE6), 40), qPrintable(describe(leftEnd)));
-        QVERIFY2(near(rightEnd, QColor(0xE9, 0x3F, 0xD8), 40), qPrintable(describe(rightEnd)));
+        QVERIFY2(nearColour(leftEnd, QColor(0x00, 0xE0, 0xE6), 40), qPrintable(describe(leftEnd)));
+        QVERIFY2(nearColour(rightEnd, QColor(0xE9, 0x3F, 0xD8), 40),
+                 qPrintable(describe(rightEnd)));
 
         // The 512 px icon is decoded at the size it is shown, not at its own.
         QCOMPARE(app.find(u"appIcon"_s)->property("decodedSize").toSize(),
@@ -139,7 +135,7 @@ private Q_SLOTS:
         bool red = false;
         for (int y = qRound(box.top() * dpr); y < qRound(box.bottom() * dpr) && !red; ++y)
             for (int x = qRound(box.left() * dpr); x < qRound(box.right() * dpr) && !red; ++x)
-                red = near(image.pixelColor(x, y), QColor(0xFF, 0x52, 0x52), 12);
+                red = nearColour(image.pixelColor(x, y), QColor(0xFF, 0x52, 0x52), 12);
         QVERIFY(red);
     }
 
@@ -156,13 +152,13 @@ private Q_SLOTS:
             image.pixelColor(qRound((box.left() + 16) * dpr), qRound((box.top() + 16) * dpr));
         const QColor bottomRight =
             image.pixelColor(qRound((box.right() - 16) * dpr), qRound((box.bottom() - 16) * dpr));
-        QVERIFY2(near(topLeft, QColor(0x00, 0xD6, 0x8F), 30), qPrintable(describe(topLeft)));
-        QVERIFY2(near(bottomRight, QColor(0x7B, 0x2F, 0xF7), 30),
+        QVERIFY2(nearColour(topLeft, QColor(0x00, 0xD6, 0x8F), 30), qPrintable(describe(topLeft)));
+        QVERIFY2(nearColour(bottomRight, QColor(0x7B, 0x2F, 0xF7), 30),
                  qPrintable(describe(bottomRight)));
         // Rounded: the very corner of the tile's box shows what lies under the tile.
         const QColor corner =
             image.pixelColor(qRound((box.left() + 1) * dpr), qRound((box.top() + 1) * dpr));
-        QVERIFY2(!near(corner, QColor(0x00, 0xD6, 0x8F), 60), qPrintable(describe(corner)));
+        QVERIFY2(!nearColour(corner, QColor(0x00, 0xD6, 0x8F), 60), qPrintable(describe(corner)));
         // The soft shadow just below the tile, gone further down.
         const QColor below =
             image.pixelColor(qRound(box.center().x() * dpr), qRound((box.bottom() + 3) * dpr));

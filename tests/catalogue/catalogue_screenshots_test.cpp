@@ -2,9 +2,9 @@
 // remote images for people to look at, and checks what only real rendering shows.
 #include "app_window.h"
 #include "backend/image_policy.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,27 +42,7 @@ QByteArray png(QSize size, QColor from, QColor to) {
                                                  from.greenF() + (to.greenF() - from.greenF()) * t,
                                                  from.blueF() + (to.blueF() - from.blueF()) * t));
         }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool near(QColor actual, QColor expected, int tolerance) {
-    return qAbs(actual.red() - expected.red()) <= tolerance &&
-           qAbs(actual.green() - expected.green()) <= tolerance &&
-           qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-/// Whether some pixel inside the item's box has that colour.
-bool shows(const QImage& image, QQuickItem* item, QColor colour, qreal dpr) {
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (int y = qRound(box.top() * dpr); y < qRound(box.bottom() * dpr); ++y)
-        for (int x = qRound(box.left() * dpr); x < qRound(box.right() * dpr); ++x)
-            if (near(image.pixelColor(x, y), colour, 12))
-                return true;
-    return false;
+    return encodedImage(image);
 }
 
 class CatalogueScreenshotsTest : public QObject {
@@ -137,7 +117,8 @@ private Q_SLOTS:
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         const QImage image = shoot(app, u"categories_nothing_found"_s);
-        QVERIFY(shows(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
+        QVERIFY(
+            showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 
     void categoriesUnreachable() {
@@ -158,7 +139,8 @@ private Q_SLOTS:
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         const QImage image = shoot(app, u"categories_unreachable"_s);
-        QVERIFY(shows(image, message, QColor(0xFF, 0x52, 0x52), app.view().devicePixelRatio()));
+        QVERIFY(
+            showsColour(image, message, QColor(0xFF, 0x52, 0x52), app.view().devicePixelRatio()));
     }
 
     void remoteImages() {
@@ -205,12 +187,12 @@ private Q_SLOTS:
         const QImage image = saveScreenshot(view, u"remote_images"_s);
         const qreal dpr = view.devicePixelRatio();
         // The fallback glyph in cyan where the poster failed and where the logo was missing.
-        QVERIFY(
-            shows(image, row->findChild<QQuickItem*>(u"failed"_s), QColor(0x00, 0xE0, 0xE6), dpr));
-        QVERIFY(
-            shows(image, row->findChild<QQuickItem*>(u"noLogo"_s), QColor(0x00, 0xE0, 0xE6), dpr));
+        QVERIFY(showsColour(image, row->findChild<QQuickItem*>(u"failed"_s),
+                            QColor(0x00, 0xE0, 0xE6), dpr));
+        QVERIFY(showsColour(image, row->findChild<QQuickItem*>(u"noLogo"_s),
+                            QColor(0x00, 0xE0, 0xE6), dpr));
         // The poster's own colours, not the fallback, where it loaded.
-        QVERIFY(!shows(image, poster, QColor(0x00, 0xE0, 0xE6), dpr));
+        QVERIFY(!showsColour(image, poster, QColor(0x00, 0xE0, 0xE6), dpr));
     }
 };
 

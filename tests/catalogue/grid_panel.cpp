@@ -1,6 +1,7 @@
 #include "grid_panel.h"
 
-#include <QBuffer>
+#include "support/screen_pixels.h"
+
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,16 +30,6 @@ HttpResponse json(QByteArray body) {
     return HttpResponse::withBody(std::move(body), "application/json");
 }
 
-QByteArray png(QColor colour) {
-    QImage image(300, 450, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 GridPanel::GridPanel() {
@@ -61,7 +52,8 @@ GridPanel::GridPanel() {
     for (int n = 0; n < 24; ++n)
         m_server.route(
             "/poster/" + QByteArray::number(n) + ".png",
-            HttpResponse::withBody(png(QColor::fromHsv((n * 47) % 360, 160, 200)), "image/png"));
+            HttpResponse::withBody(plainPng({300, 450}, QColor::fromHsv((n * 47) % 360, 160, 200)),
+                                   "image/png"));
 }
 
 int GridPanel::requestsFor(const QString& action) const {

@@ -2,6 +2,7 @@
 // narrow), the movie sheet and the series details for people to look at, and checks what only
 // real rendering shows.
 #include "grid_panel.h"
+#include "support/screen_pixels.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -12,22 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-bool near(QColor actual, QColor expected, int tolerance) {
-    return qAbs(actual.red() - expected.red()) <= tolerance &&
-           qAbs(actual.green() - expected.green()) <= tolerance &&
-           qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-/// Whether some pixel inside the item's box has that colour.
-bool shows(const QImage& image, QQuickItem* item, QColor colour) {
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (int y = qMax(0, qRound(box.top())); y < qMin(image.height(), qRound(box.bottom())); ++y)
-        for (int x = qMax(0, qRound(box.left())); x < qMin(image.width(), qRound(box.right())); ++x)
-            if (near(image.pixelColor(x, y), colour, 12))
-                return true;
-    return false;
-}
 
 class GridScreenshotsTest : public QObject {
     Q_OBJECT
@@ -122,11 +107,11 @@ private Q_SLOTS:
         // The placeholder in cyan where a poster is empty, none or failing; not on a poster.
         const QList<QQuickItem*> tiles = shownTiles(app);
         for (int i : {2, 5, 8})
-            QVERIFY2(shows(image, tiles[i]->findChild<QQuickItem*>(u"posterArea"_s),
-                           QColor(0x00, 0xE0, 0xE6)),
+            QVERIFY2(showsColour(image, tiles[i]->findChild<QQuickItem*>(u"posterArea"_s),
+                                 QColor(0x00, 0xE0, 0xE6)),
                      qPrintable(QString::number(i)));
-        QVERIFY(!shows(image, tiles[1]->findChild<QQuickItem*>(u"posterArea"_s),
-                       QColor(0x00, 0xE0, 0xE6)));
+        QVERIFY(!showsColour(image, tiles[1]->findChild<QQuickItem*>(u"posterArea"_s),
+                             QColor(0x00, 0xE0, 0xE6)));
     }
 
     void moviesNarrow() {

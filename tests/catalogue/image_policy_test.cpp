@@ -3,9 +3,9 @@
 // left the screen do not wait ahead of the others.
 #include "backend/image_policy.h"
 #include "backend/remote_images.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -29,14 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage picture(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
@@ -157,7 +149,7 @@ class ImagePolicyTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QQuickStyle::setStyle(u"Material"_s);
-        const QByteArray png = encoded(picture({400, 200}, Qt::red), "PNG");
+        const QByteArray png = encodedImage(picture({400, 200}, Qt::red), "PNG");
         for (const char* path : {"/logo.png", "/poster.png", "/again.png"})
             m_server.route(path, HttpResponse::withBody(png, "image/png"));
         HttpResponse slow = HttpResponse::withBody(png, "image/png");
@@ -171,7 +163,7 @@ private Q_SLOTS:
         QByteArray flipped = png;
         flipped[png.indexOf("IDAT") + 6] = char(flipped[png.indexOf("IDAT") + 6] ^ 0x55);
         m_server.route("/corrupt.png", HttpResponse::withBody(flipped, "image/png"));
-        const QByteArray jpeg = encoded(picture({300, 300}, Qt::blue), "JPEG");
+        const QByteArray jpeg = encodedImage(picture({300, 300}, Qt::blue), "JPEG");
         m_server.route("/truncated.jpg",
                        HttpResponse::withBody(jpeg.left(jpeg.size() / 2), "image/jpeg"));
         HttpResponse dropped = HttpResponse::withBody(png, "image/png");
@@ -206,7 +198,7 @@ private Q_SLOTS:
         QTest::newRow("app resource") << u"qrc:/Kevora/qml/KevoraApp.qml"_s;
         QTest::newRow("data") << u"data:image/png;base64,"_s +
                                      QString::fromLatin1(
-                                         encoded(picture({8, 8}, Qt::red), "PNG").toBase64());
+                                         encodedImage(picture({8, 8}, Qt::red), "PNG").toBase64());
         QTest::newRow("ftp") << u"ftp://127.0.0.1/logo.png"_s;
         QTest::newRow("http without host") << u"http:///logo.png"_s;
     }
@@ -306,7 +298,7 @@ private Q_SLOTS:
 
     void imagesThatLeftDoNotWaitAheadOfNewOnes() {
         TestHttpServer slowServer;
-        const QByteArray png = encoded(picture({40, 40}, Qt::yellow), "PNG");
+        const QByteArray png = encodedImage(picture({40, 40}, Qt::yellow), "PNG");
         HttpResponse slow = HttpResponse::withBody(png, "image/png");
         slow.delayBeforeHeaders = std::chrono::milliseconds(3000);
         slow.closeAfterReply = false;

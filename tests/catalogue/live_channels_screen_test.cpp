@@ -7,9 +7,9 @@
 #include "core/recent_history.h"
 #include "screen_driver.h"
 #include "support/await_task.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,16 +42,6 @@ QByteArray channelsAnswer(const QList<Channel>& channels) {
         list.append(object);
     }
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-QByteArray png() {
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(QColor(0xFF, 0x8C, 0x00));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 StreamItem favourite(std::int64_t id, const char* name, const char* type) {
@@ -142,7 +132,7 @@ private Q_SLOTS:
         // A real picture on disk: a logo that named it would show it if it were ever read.
         QFile local(m_files.filePath(u"logo.png"_s));
         QVERIFY(local.open(QIODevice::WriteOnly));
-        local.write(png());
+        local.write(plainPng({64, 64}, QColor(0xFF, 0x8C, 0x00)));
         local.close();
         m_sports = {
             {1, u"BBC One"_s, m_server.url(u"/logo.png"_s)},
@@ -152,7 +142,8 @@ private Q_SLOTS:
             {5, u"Broken Logo"_s, m_server.url(u"/broken.png"_s)},
             {6, u"CNN International"_s, std::nullopt},
         };
-        m_server.route("/logo.png", HttpResponse::withBody(png(), "image/png"));
+        m_server.route("/logo.png", HttpResponse::withBody(
+                                        plainPng({64, 64}, QColor(0xFF, 0x8C, 0x00)), "image/png"));
         m_server.route("/broken.png", HttpResponse::withBody("not a picture", "image/png"));
         m_server.route("/player_api.php", [this](const HttpRequest& request) {
             const QString action = request.queryValue(u"action"_s).value_or(QString());

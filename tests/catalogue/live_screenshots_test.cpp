@@ -3,9 +3,9 @@
 // only real rendering shows.
 #include "app_window.h"
 #include "screen_driver.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QImage>
 #include <QJsonArray>
@@ -38,27 +38,7 @@ QByteArray logo(QColor colour, QChar letter) {
     painter.setFont(font);
     painter.drawText(QRect(0, 0, 160, 160), Qt::AlignCenter, QString(letter));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool near(QColor actual, QColor expected, int tolerance) {
-    return qAbs(actual.red() - expected.red()) <= tolerance &&
-           qAbs(actual.green() - expected.green()) <= tolerance &&
-           qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-/// Whether some pixel inside the item's box has that colour.
-bool shows(const QImage& image, QQuickItem* item, QColor colour, qreal dpr) {
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (int y = qRound(box.top() * dpr); y < qRound(box.bottom() * dpr); ++y)
-        for (int x = qRound(box.left() * dpr); x < qRound(box.right() * dpr); ++x)
-            if (near(image.pixelColor(x, y), colour, 14))
-                return true;
-    return false;
+    return encodedImage(image);
 }
 
 QJsonObject programme(const QString& title, const QString& description, qint64 fromNow,
@@ -190,14 +170,14 @@ private Q_SLOTS:
         const QImage image = shoot(app, u"live_channels_wide"_s);
         const qreal dpr = app.view().devicePixelRatio();
         // The play badge in the brand's colours, the heart in pink, the missing logo in cyan.
-        QVERIFY(shows(image, rows[0]->findChild<QQuickItem*>(u"playBadge"_s),
-                      QColor(0xB1, 0x4B, 0xF4), dpr));
-        QVERIFY(shows(image, rows[0]->findChild<QQuickItem*>(u"favoriteButton"_s),
-                      QColor(0xE9, 0x3F, 0xD8), dpr));
-        QVERIFY(shows(image, rows[5]->findChild<QQuickItem*>(u"logoSquare"_s),
-                      QColor(0x00, 0xE0, 0xE6), dpr));
-        QVERIFY(shows(image, rows[0]->findChild<QQuickItem*>(u"logoSquare"_s),
-                      QColor(0xE5, 0x39, 0x35), dpr));
+        QVERIFY(showsColour(image, rows[0]->findChild<QQuickItem*>(u"playBadge"_s),
+                            QColor(0xB1, 0x4B, 0xF4), dpr, 14));
+        QVERIFY(showsColour(image, rows[0]->findChild<QQuickItem*>(u"favoriteButton"_s),
+                            QColor(0xE9, 0x3F, 0xD8), dpr, 14));
+        QVERIFY(showsColour(image, rows[5]->findChild<QQuickItem*>(u"logoSquare"_s),
+                            QColor(0x00, 0xE0, 0xE6), dpr, 14));
+        QVERIFY(showsColour(image, rows[0]->findChild<QQuickItem*>(u"logoSquare"_s),
+                            QColor(0xE5, 0x39, 0x35), dpr, 14));
     }
 
     void channelsNarrowWithASearch() {
@@ -221,7 +201,8 @@ private Q_SLOTS:
         QQuickItem* pill = cards[1]->findChild<QQuickItem*>(u"nowPill"_s);
         QVERIFY(pill->isVisible());
         QVERIFY(!cards[0]->findChild<QQuickItem*>(u"nowPill"_s)->isVisible());
-        QVERIFY(shows(image, pill, QColor(0x2D, 0x9C, 0xDB), app.view().devicePixelRatio()));
+        QVERIFY(
+            showsColour(image, pill, QColor(0x2D, 0x9C, 0xDB), app.view().devicePixelRatio(), 14));
     }
 };
 

@@ -3,9 +3,9 @@
 // the server for while it scrolls.
 #include "backend/image_policy.h"
 #include "backend/stream_list_model.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
-#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QQmlComponent>
@@ -53,16 +53,6 @@ QList<Entry> numbered(int count, const std::function<std::optional<QString>(int)
     for (int i = 0; i < count; ++i)
         entries.append({u"Movie %1"_s.arg(i), icon(i)});
     return entries;
-}
-
-QByteArray png(QColor colour) {
-    QImage image(60, 90, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 /// A window showing one PosterGrid, filling it, over a model of the given entries.
@@ -150,7 +140,8 @@ class PosterGridTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QQuickStyle::setStyle(u"Material"_s);
-        m_server.route("/poster.png", HttpResponse::withBody(png(Qt::red), "image/png"));
+        m_server.route("/poster.png",
+                       HttpResponse::withBody(plainPng({60, 90}, Qt::red), "image/png"));
     }
 
     void columnsByTheWidthOffered_data() {
@@ -296,7 +287,7 @@ private Q_SLOTS:
     void onlyPostersInViewAreAskedFor() {
         // Every poster is slow; the ones that scroll away before their turn never go out.
         TestHttpServer slow;
-        HttpResponse answer = HttpResponse::withBody(png(Qt::blue), "image/png");
+        HttpResponse answer = HttpResponse::withBody(plainPng({60, 90}, Qt::blue), "image/png");
         answer.delayBeforeHeaders = std::chrono::milliseconds(1500);
         answer.closeAfterReply = false;
         for (int i = 0; i < 3000; ++i)
@@ -332,7 +323,7 @@ private Q_SLOTS:
         TestHttpServer server;
         for (int i = 0; i < 3000; ++i)
             server.route("/p/" + QByteArray::number(i) + ".png",
-                         HttpResponse::withBody(png(Qt::blue), "image/png"));
+                         HttpResponse::withBody(plainPng({60, 90}, Qt::blue), "image/png"));
         GridScene scene({800, 700}, numbered(3000, [&server](int i) {
                             return std::optional(server.url(u"/p/%1.png"_s.arg(i)));
                         }));
@@ -366,7 +357,7 @@ private Q_SLOTS:
 
     void theRowThatLeftIsNotAskedForAndTheNewRowIs() {
         TestHttpServer slow;
-        HttpResponse answer = HttpResponse::withBody(png(Qt::blue), "image/png");
+        HttpResponse answer = HttpResponse::withBody(plainPng({60, 90}, Qt::blue), "image/png");
         answer.delayBeforeHeaders = std::chrono::milliseconds(1500);
         answer.closeAfterReply = false;
         for (int i = 0; i < 40; ++i)
@@ -397,7 +388,7 @@ private Q_SLOTS:
         // Eight images asked for: six go out, two wait. Two more come later, then two of those
         // in flight are dropped: the two newest take their slots, ahead of the two that waited.
         TestHttpServer slow;
-        HttpResponse answer = HttpResponse::withBody(png(Qt::blue), "image/png");
+        HttpResponse answer = HttpResponse::withBody(plainPng({60, 90}, Qt::blue), "image/png");
         answer.delayBeforeHeaders = std::chrono::milliseconds(2000);
         answer.closeAfterReply = false;
         for (int i = 0; i < 10; ++i)

@@ -7,6 +7,7 @@
 #include "core/protected_value.h"
 #include "core/recent_history.h"
 #include "support/await_task.h"
+#include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
 #include <QDateTime>
@@ -25,22 +26,6 @@ StreamItem item(std::int64_t id, const char* name, const char* type) {
     favourite.name = name;
     favourite.type = type;
     return favourite;
-}
-
-bool near(QColor actual, QColor expected, int tolerance) {
-    return qAbs(actual.red() - expected.red()) <= tolerance &&
-           qAbs(actual.green() - expected.green()) <= tolerance &&
-           qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-/// Whether some pixel inside the item's box has that colour.
-bool shows(const QImage& image, QQuickItem* item, QColor colour, qreal dpr) {
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (int y = qRound(box.top() * dpr); y < qRound(box.bottom() * dpr); ++y)
-        for (int x = qRound(box.left() * dpr); x < qRound(box.right() * dpr); ++x)
-            if (near(image.pixelColor(x, y), colour, 12))
-                return true;
-    return false;
 }
 
 qint64 localTime(int month, int day, int hour, int minute) {
@@ -109,7 +94,7 @@ private Q_SLOTS:
         const QImage image = shoot(app, u"favourites_full"_s);
         QQuickItem* heart = firstIcon(app, u"favouritesList"_s);
         QVERIFY(heart != nullptr);
-        QVERIFY(shows(image, heart, QColor(0xE9, 0x3F, 0xD8), app.view().devicePixelRatio()));
+        QVERIFY(showsColour(image, heart, QColor(0xE9, 0x3F, 0xD8), app.view().devicePixelRatio()));
     }
 
     void favouritesEmpty() {
@@ -118,7 +103,8 @@ private Q_SLOTS:
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         const QImage image = shoot(app, u"favourites_empty"_s);
-        QVERIFY(shows(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
+        QVERIFY(
+            showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 
     void recentFull() {
@@ -144,7 +130,7 @@ private Q_SLOTS:
         const QImage image = shoot(app, u"recent_full"_s);
         QQuickItem* clock = firstIcon(app, u"recentList"_s);
         QVERIFY(clock != nullptr);
-        QVERIFY(shows(image, clock, QColor(0x00, 0xE0, 0xE6), app.view().devicePixelRatio()));
+        QVERIFY(showsColour(image, clock, QColor(0x00, 0xE0, 0xE6), app.view().devicePixelRatio()));
     }
 
     void recentEmpty() {
@@ -159,7 +145,8 @@ private Q_SLOTS:
         // Until the tooltip has faded in.
         QTest::qWait(700);
         const QImage image = shoot(app, u"recent_empty"_s);
-        QVERIFY(shows(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
+        QVERIFY(
+            showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 };
 

@@ -31,6 +31,8 @@ public:
     bool start();
     /// "http://127.0.0.1:<port>"
     QString origin() const { return m_http.origin(); }
+    /// Whether ffmpeg is making stream files that the cache folder did not hold yet.
+    bool makingStreams() const { return m_streams.isMaking(); }
 
 signals:
     /// The test streams are there: every URL answers.

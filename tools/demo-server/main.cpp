@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
                       u"."_s);
         return 1;
     }
-    printLine(stderr, u"Preparing the test streams in "_s + options->cacheFolder + u" …"_s);
+    // Said only when ffmpeg has work to do: a first run takes a while, later ones reuse the files.
+    if (server.makingStreams())
+        printLine(stderr, u"Preparing the test streams in "_s + options->cacheFolder + u" …"_s);
     return QGuiApplication::exec();
 }

@@ -31,6 +31,8 @@ public:
     /// Starts ffmpeg, in the background, for every file that is missing. ready() or failed()
     /// follows, also when nothing was missing.
     void prepare();
+    /// Whether ffmpeg is still making some file.
+    bool isMaking() const { return !m_running.isEmpty(); }
     QString path(Kind kind) const;
 
 signals:
