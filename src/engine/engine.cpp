@@ -50,6 +50,8 @@ std::unique_ptr<Engine> Engine::create(const KevEngineProject& project) {
         reinterpret_cast<KevoraAppEntry>(engine->m_appLibrary.resolve(KEVORA_APP_ENTRY_SYMBOL));
     if (engine->m_appEntry == nullptr)
         return nullptr;
+    engine->m_appPrepare =
+        reinterpret_cast<KevoraAppPrepare>(engine->m_appLibrary.resolve(KEVORA_APP_PREPARE_SYMBOL));
     return engine;
 }
 

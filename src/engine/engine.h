@@ -26,6 +26,8 @@ public:
     const EngineProject& project() const { return m_project; }
     KevPluginRegistry* pluginRegistry() { return &m_registry; }
     KevoraAppEntry appEntry() const { return m_appEntry; }
+    /// Null when the app library has no preparation step.
+    KevoraAppPrepare appPrepare() const { return m_appPrepare; }
 
     void setNextFrameCallback(KevNextFrameCallback callback, void* userData);
     /// Calls the pending next-frame callback, if any, once.
@@ -42,6 +44,7 @@ private:
     KevPluginRegistry m_registry;
     QLibrary m_appLibrary;
     KevoraAppEntry m_appEntry = nullptr;
+    KevoraAppPrepare m_appPrepare = nullptr;
     KevNextFrameCallback m_nextFrame = nullptr;
     void* m_nextFrameUserData = nullptr;
     std::function<void()> m_frameWatcher;

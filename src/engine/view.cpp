@@ -10,17 +10,24 @@ namespace kevora::engine {
 std::unique_ptr<View> View::create(int physicalWidth, int physicalHeight, Engine& engine) {
     if (physicalWidth <= 0 || physicalHeight <= 0)
         return nullptr;
-    auto window = std::make_unique<QQuickView>();
+    // The QML engine first, so that the app can start loading what it needs while the window is
+    // made.
+    auto qmlEngine = std::make_unique<QQmlEngine>();
+    if (engine.appPrepare() != nullptr)
+        engine.appPrepare()(qmlEngine.get());
+    auto window = std::make_unique<QQuickView>(qmlEngine.get(), nullptr);
     const QScreen* screen = window->screen();
     const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
     window->resize(int(std::lround(physicalWidth / ratio)),
                    int(std::lround(physicalHeight / ratio)));
     window->setResizeMode(QQuickView::SizeRootObjectToView);
-    return std::unique_ptr<View>(new View(engine, std::move(window)));
+    return std::unique_ptr<View>(new View(engine, std::move(qmlEngine), std::move(window)));
 }
 
-View::View(Engine& engine, std::unique_ptr<QQuickView> window)
+View::View(Engine& engine, std::unique_ptr<QQmlEngine> qmlEngine,
+           std::unique_ptr<QQuickView> window)
     : m_engine(engine)
+    , m_qmlEngine(std::move(qmlEngine))
     , m_window(std::move(window)) {
     // frameSwapped comes from the render thread; the queued hop brings it back to this thread.
     connect(

@@ -35,10 +35,12 @@ public:
     QStringList arguments() const override;
 
 private:
-    View(Engine& engine, std::unique_ptr<QQuickView> window);
+    View(Engine& engine, std::unique_ptr<QQmlEngine> qmlEngine, std::unique_ptr<QQuickView> window);
     void noticeContentReady();
 
     Engine& m_engine;
+    // Outlives the window, which shows what it made.
+    std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<QQuickView> m_window;
     bool m_started = false;
     bool m_readyNoticeQueued = false;

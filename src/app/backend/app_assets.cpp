@@ -19,7 +19,11 @@ void AppAssets::setFolder(const QString& folder) {
 }
 
 QUrl AppAssets::appIcon() const {
-    return QUrl::fromLocalFile(QDir(assetFolder()).filePath(u"app_icon.png"_s));
+    return QUrl::fromLocalFile(appIconFile());
+}
+
+QString AppAssets::appIconFile() {
+    return QDir(assetFolder()).filePath(u"app_icon.png"_s);
 }
 
 } // namespace kevora

@@ -20,6 +20,8 @@ public:
     static void setFolder(const QString& folder);
 
     QUrl appIcon() const;
+    /// The app icon's file.
+    static QString appIconFile();
 };
 
 } // namespace kevora

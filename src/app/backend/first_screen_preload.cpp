@@ -9,6 +9,8 @@ namespace kevora {
 
 QList<QUrl> FirstScreenPreload::documents() {
     return {
+        QUrl(u"qrc:/Kevora/qml/KevoraApp.qml"_s),
+        QUrl(u"qrc:/Kevora/qml/RenderWarmUp.qml"_s),
         QUrl(u"qrc:/Kevora/qml/AppShell.qml"_s),
         QUrl(u"qrc:/Kevora/qml/screens/LoginScreen.qml"_s),
         QUrl(u"qrc:/Kevora/qml/screens/HomeScreen.qml"_s),
@@ -16,6 +18,10 @@ QList<QUrl> FirstScreenPreload::documents() {
 }
 
 void FirstScreenPreload::begin(QQmlEngine* engine) {
+    // Here, waiting: the loader thread imports each module with this thread's help, which this
+    // thread can give now but not while it makes the window and its first frame.
+    const QQmlComponent imports(engine, QUrl(u"qrc:/Kevora/qml/FirstScreenImports.qml"_s),
+                                QQmlComponent::PreferSynchronous);
     for (const QUrl& document : documents()) {
         // Kept by the engine: its type cache then holds the loaded document for the Loader and
         // the navigation stack, which ask for the same address.

@@ -7,11 +7,12 @@ class QQmlEngine;
 
 namespace kevora {
 
-/// Loads the documents of the app's first screens (the shell and the sign-in and home screens)
-/// on the QML engine's loader thread: their imports, the controls library and its style, and
-/// the fonts that style sets up. A start begins it before the window's first frame, so that
-/// this work runs beside the graphics start instead of after it; making the screens later
-/// finds their types ready.
+/// Loads the documents of the app's first screens (the root, the renderer's warm-up samples, the
+/// shell and the sign-in and home screens). A start begins it as soon as the QML engine exists,
+/// before the window is made: it first imports the modules those documents use (the controls
+/// library and its style among them) on this thread, then loads the documents themselves on the
+/// engine's loader thread, beside the making of the window. Making the screens later finds their
+/// types ready.
 class FirstScreenPreload {
 public:
     /// The documents, in the order they are needed.

@@ -1,5 +1,7 @@
 #include "backend/rounded_image.h"
 
+#include "backend/picture_decode_ahead.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -19,6 +21,13 @@ QString localPath(const QUrl& source) {
     if (source.scheme() == u"qrc"_s)
         return u":"_s + source.path();
     return {};
+}
+
+/// The largest part of a picture of size `full` with the proportions of `shown`, centred.
+QRect centredCrop(const QSize& full, const QSize& shown) {
+    const QSize cropped = shown.scaled(full, Qt::KeepAspectRatio);
+    return {QPoint((full.width() - cropped.width()) / 2, (full.height() - cropped.height()) / 2),
+            cropped};
 }
 
 } // namespace
@@ -74,19 +83,23 @@ void RoundedImage::decode() {
     const QSize shown(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     const QString path = localPath(m_source);
     if (!shown.isEmpty() && !path.isEmpty()) {
-        // The format named by the file's suffix picks Qt's own reader at once, before it would
-        // load every image format plugin to ask each whether it reads this file.
-        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-        const QSize full = reader.size();
-        if (full.isValid() && !full.isEmpty()) {
-            // Cropped to the item's proportions, then scaled down while decoding.
-            const QSize cropped = shown.scaled(full, Qt::KeepAspectRatio);
-            reader.setClipRect(QRect(QPoint((full.width() - cropped.width()) / 2,
-                                            (full.height() - cropped.height()) / 2),
-                                     cropped));
-            reader.setScaledSize(shown);
+        const QImage whole = PictureDecodeAhead::take(path);
+        if (!whole.isNull()) {
+            // As the reader below crops and scales a format that cannot do so while decoding.
+            m_picture = whole.copy(centredCrop(whole.size(), shown))
+                            .scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            // The format named by the file's suffix picks Qt's own reader at once, before it
+            // would load every image format plugin to ask each whether it reads this file.
+            QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+            const QSize full = reader.size();
+            if (full.isValid() && !full.isEmpty()) {
+                // Cropped to the item's proportions, then scaled down while decoding.
+                reader.setClipRect(centredCrop(full, shown));
+                reader.setScaledSize(shown);
+            }
+            m_picture = reader.read();
         }
-        m_picture = reader.read();
     }
     if (wasReady != ready())
         emit readyChanged();

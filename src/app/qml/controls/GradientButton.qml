@@ -72,7 +72,7 @@ T.AbstractButton {
         implicitWidth: caption.implicitWidth
         // The spinner's box and the label share one height, so switching between them never
         // moves anything.
-        implicitHeight: Math.max(caption.implicitHeight, busyMark.implicitHeight)
+        implicitHeight: Math.max(caption.implicitHeight, busyMark.height)
 
         Text {
             id: caption
@@ -85,15 +85,22 @@ T.AbstractButton {
             font.weight: Font.Bold
         }
 
-        Spinner {
+        // Made only while busy: a hidden spinner would still cost the window's first screen a
+        // layer of its own and a second frame.
+        Loader {
             id: busyMark
             objectName: "spinner"
             anchors.centerIn: parent
             width: 22
             height: 22
             visible: control.busy
-            color: "white"
-            strokeWidth: 2.5
+            active: control.busy
+            // By its address, so that the first screen does not load the shapes module it uses.
+            source: "Spinner.qml"
+            onLoaded: {
+                item.color = "white";
+                item.strokeWidth = 2.5;
+            }
         }
     }
 }

@@ -1,12 +1,10 @@
 pragma Singleton
 import QtQuick
+import Kevora
 
 // The icon font and the code points of the icons the screens use.
 QtObject {
-    readonly property FontLoader font: FontLoader {
-        source: "qrc:/Kevora/fonts/MaterialIcons-Regular.ttf"
-    }
-    readonly property string family: font.status === FontLoader.Ready ? font.name : "Material Icons"
+    readonly property string family: IconFont.family
 
     readonly property string server: "\ue875"
     readonly property string personOutline: "\ue7ff"

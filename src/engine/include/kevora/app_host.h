@@ -28,6 +28,9 @@ public:
 
 /// The symbol the engine calls in the app library once the plugins are registered.
 #define KEVORA_APP_ENTRY_SYMBOL "kevora_app_main"
+/// The symbol the engine calls in the app library, when the library has it, as soon as the QML
+/// engine exists: before the window is made and before the host registers its plugins.
+#define KEVORA_APP_PREPARE_SYMBOL "kevora_app_prepare"
 
 /// Marks the app library's entry as visible to the engine.
 #if defined(_WIN32)
@@ -37,4 +40,7 @@ public:
 #endif
 extern "C" {
 typedef void (*KevoraAppEntry)(kevora::AppHost* host);
+/// Making the window takes a while (the graphics stack is probed); what the app starts here, such
+/// as loading its first documents on the engine's loader thread, runs beside it.
+typedef void (*KevoraAppPrepare)(QQmlEngine* engine);
 }
