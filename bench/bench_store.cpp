@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -30,64 +29,33 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using kevora::bench::threadCpuNs;
-
-/// The longest gap between two passes of the event loop since the last reset: on the wall clock,
-/// which counts a thread waiting for the disk as well as working, and the processor time the
-/// thread used in that gap. A long gap with little work is the thread waiting: for a file to
-/// sync, or, on a loaded machine, for a processor.
-class StallProbe {
-public:
-    StallProbe() {
-        m_clock.start();
-        m_ticker.setInterval(0);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
-        m_ticker.start();
-    }
-
-    void reset() {
-        m_last = m_clock.nsecsElapsed();
-        m_lastCpu = threadCpuNs();
-        m_longest = 0;
-        m_longestWork = 0;
-    }
-
-    /// The longest gap in milliseconds, counting the one still open now.
-    double longestMs() {
-        tick();
-        return double(m_longest) / 1e6;
-    }
-
-    /// The thread's processor time in the longest gap, in milliseconds.
-    double longestWorkMs() const { return double(m_longestWork) / 1e6; }
-
-    qint64 nowNs() const { return m_clock.nsecsElapsed(); }
-
-private:
-    void tick() {
-        const qint64 now = m_clock.nsecsElapsed();
-        const qint64 cpu = threadCpuNs();
-        if (now - m_last > m_longest) {
-            m_longest = now - m_last;
-            m_longestWork = cpu - m_lastCpu;
-        }
-        m_last = now;
-        m_lastCpu = cpu;
-    }
-
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_lastCpu = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestWork = 0;
-};
-
 struct Figures {
     std::vector<double> stallMs;
     std::vector<double> workMs;
     std::vector<double> wholeMs;
 };
+
+/// The longest gap between two passes of the event loop in one round, on the wall clock (which
+/// counts the thread waiting for the disk as well as working), with the processor time the
+/// thread used in it. A long gap with little work is the thread waiting: for a file to sync, or,
+/// on a loaded machine, for a processor.
+struct RoundProbe {
+    QElapsedTimer clock;
+    kevora::bench::EventLoopGaps gaps{0};
+
+    void begin() { gaps.start(clock); }
+
+    /// The round's longest gap, counting the one still open now.
+    kevora::bench::EventLoopGaps::Gap longest() {
+        gaps.close();
+        return gaps.longest();
+    }
+};
+
+void record(Figures& figures, const kevora::bench::EventLoopGaps::Gap& gap) {
+    figures.stallMs.push_back(double(gap.wall) / 1e6);
+    figures.workMs.push_back(double(gap.work) / 1e6);
+}
 
 double percentile(std::vector<double> values, double share) {
     if (values.empty())
@@ -115,26 +83,24 @@ QString streamUrl(int channel) {
 }
 
 template <typename Change>
-QCoro::Task<> measure(StallProbe& probe, int rounds, Figures& figures, Change change) {
+QCoro::Task<> measure(RoundProbe& probe, int rounds, Figures& figures, Change change) {
     for (int round = 0; round < rounds; ++round) {
         // An idle moment between changes, as between two key presses.
         co_await QCoro::sleepFor(3ms);
-        probe.reset();
-        const qint64 start = probe.nowNs();
+        probe.begin();
+        const qint64 start = probe.clock.nsecsElapsed();
         co_await change(round);
-        figures.wholeMs.push_back(double(probe.nowNs() - start) / 1e6);
-        figures.stallMs.push_back(probe.longestMs());
-        figures.workMs.push_back(probe.longestWorkMs());
+        figures.wholeMs.push_back(double(probe.clock.nsecsElapsed() - start) / 1e6);
+        record(figures, probe.longest());
     }
 }
 
-QCoro::Task<> idle(StallProbe& probe, int rounds, Figures& figures) {
+QCoro::Task<> idle(RoundProbe& probe, int rounds, Figures& figures) {
     for (int round = 0; round < rounds; ++round) {
         co_await QCoro::sleepFor(3ms);
-        probe.reset();
+        probe.begin();
         co_await QCoro::sleepFor(2ms);
-        figures.stallMs.push_back(probe.longestMs());
-        figures.workMs.push_back(probe.longestWorkMs());
+        record(figures, probe.longest());
     }
 }
 
@@ -153,7 +119,8 @@ QCoro::Task<int> run(int rounds) {
         co_return 1;
     kevora::PreferenceStore::setSharedFolder(folder.path());
     kevora::setProtectionKeyFolder(folder.filePath(u"keys"_s));
-    StallProbe probe;
+    RoundProbe probe;
+    probe.clock.start();
 
     // A full recent list and a hundred favourites, as after some evenings of use; the key is found
     // once here, as the first change of a session would.

@@ -37,7 +37,7 @@ using kevora::test::DemoServerProcess;
 
 namespace {
 
-using kevora::bench::threadCpuNs;
+using kevora::bench::EventLoopGaps;
 
 constexpr int kItems = 100000;
 constexpr int kTimeoutMs = 60000;
@@ -107,75 +107,6 @@ private:
     std::atomic<qint64> m_drawnAtNs{-1};
 };
 
-/// The gaps between two runs of a 1 ms timer on the UI thread: how long each lasted on the wall
-/// clock, and how much of it the UI thread spent working (its processor time). A long gap with
-/// little work is the UI thread waiting, mostly for the render thread to take the next frame;
-/// under Xvfb that thread rasterises in software (llvmpipe), 10 to 25 ms a frame.
-class StallMeter {
-public:
-    StallMeter() {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        m_ticker.setInterval(1);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
-    }
-
-    void start(const QElapsedTimer& clock) {
-        m_clock = clock;
-        m_last = m_clock.nsecsElapsed();
-        m_lastCpu = threadCpuNs();
-        m_gaps.clear();
-        m_ticker.start();
-    }
-
-    void stop() {
-        tick();
-        m_ticker.stop();
-    }
-
-    /// The longest gap that overlaps [from, to) ns on the clock, in milliseconds: on the wall
-    /// clock, or in the UI thread's work.
-    double longestMs(qint64 from, qint64 to, bool work = false) const {
-        qint64 longest = 0;
-        for (const Gap& gap : m_gaps)
-            if (gap.end >= from && gap.end - gap.wall < to)
-                longest = std::max(longest, work ? gap.work : gap.wall);
-        return double(longest) / 1e6;
-    }
-
-    /// Every gap longer than `thresholdMs` on the wall clock: when it ended, and the work in it.
-    QString longGaps(double thresholdMs) const {
-        QStringList shown;
-        for (const Gap& gap : m_gaps)
-            if (double(gap.wall) / 1e6 > thresholdMs)
-                shown.append(
-                    u"%1 ms (work %2) ending at %3"_s.arg(double(gap.wall) / 1e6, 0, 'f', 1)
-                        .arg(double(gap.work) / 1e6, 0, 'f', 1)
-                        .arg(double(gap.end) / 1e6, 0, 'f', 1));
-        return shown.join(u", "_s);
-    }
-
-private:
-    struct Gap {
-        qint64 end = 0;
-        qint64 wall = 0;
-        qint64 work = 0;
-    };
-
-    void tick() {
-        const qint64 now = m_clock.nsecsElapsed();
-        const qint64 cpu = threadCpuNs();
-        m_gaps.append({now, now - m_last, cpu - m_lastCpu});
-        m_last = now;
-        m_lastCpu = cpu;
-    }
-
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_lastCpu = 0;
-    QList<Gap> m_gaps;
-};
-
 struct OpenFigures {
     double openMs = -1;
     /// From the tap to a second after the first frame: the longest stretch of UI-thread work
@@ -204,7 +135,7 @@ QQuickItem* entryLabelled(AppWindow& app, const QString& label) {
 }
 
 /// Taps "ALL" and waits for the list's first frame; then goes back to the categories.
-OpenFigures openAll(AppWindow& app, FirstFrameProbe& probe, StallMeter& stalls) {
+OpenFigures openAll(AppWindow& app, FirstFrameProbe& probe, EventLoopGaps& stalls) {
     OpenFigures figures;
     QQuickItem* all = entryLabelled(app, u"ALL"_s);
     if (all == nullptr)
@@ -334,7 +265,9 @@ int main(int argc, char* argv[]) {
     QTest::mouseMove(&app.view(), QPoint(1, 1));
 
     FirstFrameProbe probe(app.view());
-    StallMeter stalls;
+    // A 1 ms timer on the UI thread: under Xvfb the render thread rasterises in software
+    // (llvmpipe), 10 to 25 ms a frame, and a gap with little work is the UI thread waiting for it.
+    EventLoopGaps stalls(1);
     QNetworkAccessManager network;
     QUrl url(server.origin + u"/player_api.php"_s);
     url.setQuery(QUrlQuery{{u"username"_s, server.username},
