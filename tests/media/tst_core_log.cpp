@@ -4,14 +4,12 @@
 // they are let go in, nothing that ffmpeg says may reach the terminal.
 #include "media/mpv_api.h"
 #include "media/mpv_core.h"
+#include "standard_stream_capture.h"
 #include "support/patient_waits.h"
 #include "test_streams.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,37 +21,6 @@ constexpr int startTimeout = 20000;
 const QList<MpvOption> options = {{"config", "no"}, {"terminal", "no"},    {"msg-level", "all=no"},
                                   {"vo", "null"},   {"ao", "null"},        {"idle", "yes"},
                                   {"ytdl", "no"},   {"load-scripts", "no"}};
-
-/// What the process writes on its standard error while it lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-        QVERIFY(m_file.open());
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() { restore(); }
-
-    QByteArray written() {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore() {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 /// Plays `url` on the core until its first picture is out, then stops it. Whether it played.
 bool playsOn(MpvCore& core, const QString& url) {
@@ -94,14 +61,14 @@ private slots:
         first.reset();
         QTRY_COMPARE(MpvCore::aliveCount(), 0);
 
-        StandardErrorCapture capture;
+        StandardStreamCapture capture;
         auto next = MpvCore::acquire(options);
         QVERIFY(next);
         const QString url = streams.url(u"/hls/index.m3u8"_s);
         QVERIFY(playsOn(*next, url));
         next.reset();
         QTRY_COMPARE(MpvCore::aliveCount(), 0);
-        const QByteArray written = capture.written();
+        const QByteArray written = capture.finish();
         QVERIFY2(!written.contains("127.0.0.1"), written.left(400).constData());
     }
 };

@@ -3,16 +3,15 @@
 #include "media/player.h"
 #include "media/system_volume.h"
 #include "player_window.h"
+#include "standard_stream_capture.h"
 #include "test_streams.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTemporaryFile>
 #include <QtTest>
 #include <optional>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using kevora::MpvCore;
@@ -20,6 +19,7 @@ using kevora::Player;
 using kevora::SystemVolume;
 using kevora::test::isNear;
 using kevora::test::PlayerWindow;
+using kevora::test::StandardStreamCapture;
 using kevora::test::startTimeout;
 using kevora::test::TestStreams;
 
@@ -49,44 +49,6 @@ QByteArray withoutAudioSystemNoise(const QByteArray& output) {
     }
     return kept.join('\n');
 }
-
-/// Sends everything the process writes to its standard streams into a file while it lives.
-class StandardStreamCapture {
-public:
-    StandardStreamCapture() {
-        m_file.open();
-        std::fflush(stdout);
-        std::fflush(stderr);
-        m_savedOut = dup(STDOUT_FILENO);
-        m_savedErr = dup(STDERR_FILENO);
-        dup2(m_file.handle(), STDOUT_FILENO);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StandardStreamCapture() { restore(); }
-
-    QByteArray finish() {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore() {
-        if (m_savedOut < 0)
-            return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(m_savedOut, STDOUT_FILENO);
-        dup2(m_savedErr, STDERR_FILENO);
-        close(m_savedOut);
-        close(m_savedErr);
-        m_savedOut = m_savedErr = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_savedOut = -1;
-    int m_savedErr = -1;
-};
 
 } // namespace
 
