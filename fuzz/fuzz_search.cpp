@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +15,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // QString::fromUtf8 drops a leading byte order mark; a name is text as the server sent it and
+    // its key keeps the mark like any other character, so the reference decodes it too.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QByteArray byQt =
-        QString::fromUtf8(input.data(), qsizetype(input.size())).toLower().toUtf8();
+        QString(utf8(QByteArrayView(input.data(), qsizetype(input.size())))).toLower().toUtf8();
     if (kevora::searchKeyOf(input) != std::string_view(byQt.constData(), std::size_t(byQt.size())))
         __builtin_trap();
 
