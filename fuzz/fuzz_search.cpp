@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     // QString::fromUtf8 drops a leading byte order mark; a name is text as the server sent it and
     // its key keeps the mark like any other character, so the reference decodes it too.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QByteArray byQt =
         QString(utf8(QByteArrayView(input.data(), qsizetype(input.size())))).toLower().toUtf8();
     if (kevora::searchKeyOf(input) != std::string_view(byQt.constData(), std::size_t(byQt.size())))

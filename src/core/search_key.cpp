@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringDecoder>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -93,10 +94,13 @@ int readMultiByte(const unsigned char* p, const unsigned char* end, char32_t& c)
     return 0;
 }
 
-// Text that is not UTF-8 never comes from a checked answer; it is read as Qt reads it.
+// Text that is not UTF-8 never comes from a checked answer; it is read as Qt reads it, except that
+// a leading byte order mark stays a character, as it does when the rest is well-formed.
 std::size_t writeSearchKeyOfMalformed(std::string_view text, char* out) {
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     const QByteArray key =
-        QString::fromUtf8(text.data(), qsizetype(text.size())).toLower().toUtf8();
+        QString(utf8(QByteArrayView(text.data(), qsizetype(text.size())))).toLower().toUtf8();
     std::memcpy(out, key.constData(), std::size_t(key.size()));
     return std::size_t(key.size());
 }

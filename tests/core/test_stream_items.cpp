@@ -100,6 +100,8 @@ private slots:
     void searchKeyOfEveryCharacter();
     void searchKeyOfMalformedText_data();
     void searchKeyOfMalformedText();
+    void searchKeyKeepsLeadingByteOrderMark_data();
+    void searchKeyKeepsLeadingByteOrderMark();
     void matchingRows_data();
     void matchingRows();
     void matchingRowsOfRecordedLists();
@@ -142,6 +144,27 @@ void TestStreamItems::searchKeyOfMalformedText() {
     QFETCH(QByteArray, bytes);
     const std::string key = kevora::searchKeyOf({bytes.constData(), std::size_t(bytes.size())});
     QCOMPARE(QByteArray::fromStdString(key), QString::fromUtf8(bytes).toLower().toUtf8());
+}
+
+// A name that starts with a byte order mark keeps it in its key, whatever follows: the key must
+// not depend on whether the rest of the name is well-formed.
+void TestStreamItems::searchKeyKeepsLeadingByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("alone") << "\xEF\xBB\xBF"_ba
+                           << "\xEF\xBB\xBF"_ba;
+    QTest::newRow("then text") << "\xEF\xBB\xBFSky"_ba
+                               << "\xEF\xBB\xBFsky"_ba;
+    QTest::newRow("then a stray byte") << "\xEF\xBB\xBFSky\xF9"_ba
+                                       << "\xEF\xBB\xBFsky\xEF\xBF\xBD"_ba;
+}
+
+void TestStreamItems::searchKeyKeepsLeadingByteOrderMark() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, key);
+    QCOMPARE(QByteArray::fromStdString(
+                 kevora::searchKeyOf({bytes.constData(), std::size_t(bytes.size())})),
+             key);
 }
 
 void TestStreamItems::matchingRows_data() {
