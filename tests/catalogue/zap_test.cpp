@@ -222,9 +222,10 @@ private Q_SLOTS:
     void aStepStartsOnTheSpareCoreAndItsFailureSaysWhy() {
         playFromSearchedList(u"One"_s);
         // The next channel starts on another core while this one stops in the background; what
-        // the server answers it still tells the cause, whichever core asked.
+        // the server answers still tells the cause, whichever of the two cores asked.
         for (const auto& [key, channel, id] :
-             {std::tuple{Qt::Key_PageUp, "Gone", 5}, std::tuple{Qt::Key_PageDown, "One", 1}}) {
+             {std::tuple{Qt::Key_PageUp, "Gone", 5}, std::tuple{Qt::Key_PageDown, "One", 1},
+              std::tuple{Qt::Key_PageUp, "Gone", 5}}) {
             QTRY_VERIFY_WITH_TIMEOUT(player()->switchesAtOnce(), startTimeout);
             const std::shared_ptr<MpvCore> before = player()->core();
             const MpvCore* spare = player()->spareCore().get();
