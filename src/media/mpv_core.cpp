@@ -1,5 +1,6 @@
 #include "media/mpv_core.h"
 
+#include "media/library_log.h"
 #include "media/mpv_api.h"
 
 #include <QThreadPool>
@@ -7,26 +8,34 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace kevora {
 
 namespace {
 
 std::atomic<int> s_aliveCores{0};
-std::atomic<bool> s_logHolderMade{false};
 
-/// The resting core and the worker threads that stop cores. Stopping waits for mpv's threads (the
+/// The resting cores and the worker threads that stop cores. Stopping waits for mpv's threads (the
 /// demuxer, the sound output, an open network connection), so it never runs on the UI or render
 /// thread. The workers are declared last so that, when the process ends, they are waited for
-/// before the resting core is shut down.
+/// before the resting cores are shut down; the core ffmpeg talks to is declared first, so that it
+/// goes after all others.
 struct Rest {
+    ~Rest() {
+        // Shut down last, when nothing reads its messages any more.
+        if (libraryLogCore)
+            libraryLogCore->api().setWakeupCallback(libraryLogCore->handle(), nullptr, nullptr);
+    }
+
     std::mutex mutex;
-    std::unique_ptr<MpvCore> core;
-    /// The core that holds ffmpeg's messages, when it could not be stopped for the next player:
-    /// kept until the process ends all the same.
-    std::unique_ptr<MpvCore> keptLogHolder;
+    std::unique_ptr<MpvCore> libraryLogCore;
+    std::vector<std::unique_ptr<MpvCore>> cores;
+    bool preparing = false;
     QThreadPool workers;
 };
+
+constexpr std::size_t restingCores = 2;
 
 Rest& rest() {
     static Rest instance;
@@ -39,6 +48,22 @@ constexpr const char* restoredProperties[][2] = {
     {"aid", "auto"}, {"vid", "auto"},   {"sid", "auto"},
 };
 
+// Nothing it could read or print: it plays nothing, and ffmpeg's messages may carry addresses.
+QList<MpvOption> libraryLogOptions() {
+    return {{"config", "no"},
+            {"terminal", "no"},
+            {"msg-level", "all=no"},
+            {"idle", "yes"},
+            {"vo", "null"},
+            {"ao", "null"},
+            {"ytdl", "no"},
+            {"load-scripts", "no"},
+            {"input-default-bindings", "no"},
+            {"osc", "no"},
+            {"load-stats-overlay", "no"},
+            {"load-osd-console", "no"}};
+}
+
 constexpr std::uint64_t idleObserver = 1;
 constexpr double settleTimeoutSeconds = 10;
 
@@ -46,32 +71,86 @@ constexpr double settleTimeoutSeconds = 10;
 
 std::unique_ptr<MpvCore> MpvCore::create(const QList<MpvOption>& options) {
     const MpvApi* api = MpvApi::get();
-    mpv_handle* handle = api ? api->create() : nullptr;
+    if (!api)
+        return nullptr;
+    // The first core of the process only takes ffmpeg's messages: it is never handed out, so it
+    // never plays, and it is shut down last.
+    static std::once_flag libraryLogMade;
+    std::call_once(libraryLogMade, [api] {
+        std::unique_ptr<MpvCore> logCore = start(*api, libraryLogOptions());
+        if (!logCore)
+            return;
+        LibraryLog::listenTo(*api, logCore->handle());
+        Rest& resting = rest();
+        const std::lock_guard lock(resting.mutex);
+        resting.libraryLogCore = std::move(logCore);
+    });
+    return start(*api, options);
+}
+
+std::unique_ptr<MpvCore> MpvCore::start(const MpvApi& api, const QList<MpvOption>& options) {
+    mpv_handle* handle = api.create();
     if (!handle)
         return nullptr;
-    std::unique_ptr<MpvCore> core(new MpvCore(*api, handle, options));
+    std::unique_ptr<MpvCore> core(new MpvCore(api, handle, options));
     for (const auto& [name, value] : options) {
         [[maybe_unused]] const int result =
-            api->setOptionString(handle, name.constData(), value.constData());
-        Q_ASSERT_X(result >= 0, "MpvCore::create", name.constData());
+            api.setOptionString(handle, name.constData(), value.constData());
+        Q_ASSERT_X(result >= 0, "MpvCore::start", name.constData());
     }
-    if (api->initialize(handle) < 0)
+    if (api.initialize(handle) < 0)
         return nullptr;
-    core->m_holdsLibraryLog = !s_logHolderMade.exchange(true);
     return core;
 }
 
-std::shared_ptr<MpvCore> MpvCore::acquire(const QList<MpvOption>& options) {
-    std::unique_ptr<MpvCore> core;
-    {
-        Rest& resting = rest();
-        const std::lock_guard lock(resting.mutex);
-        if (resting.core && resting.core->m_options == options)
-            core = std::move(resting.core);
+std::unique_ptr<MpvCore> MpvCore::takeResting(const QList<MpvOption>& options) {
+    Rest& resting = rest();
+    const std::lock_guard lock(resting.mutex);
+    // The one that rested last: the other may still be warming up after its first file.
+    for (auto it = resting.cores.rbegin(); it != resting.cores.rend(); ++it) {
+        if ((*it)->m_options == options) {
+            std::unique_ptr<MpvCore> core = std::move(*it);
+            resting.cores.erase(std::next(it).base());
+            return core;
+        }
     }
+    return nullptr;
+}
+
+std::shared_ptr<MpvCore> MpvCore::acquire(const QList<MpvOption>& options) {
+    std::unique_ptr<MpvCore> core = takeResting(options);
     if (!core)
         core = create(options);
     return core ? share(std::move(core)) : nullptr;
+}
+
+std::shared_ptr<MpvCore> MpvCore::acquireResting(const QList<MpvOption>& options) {
+    std::unique_ptr<MpvCore> core = takeResting(options);
+    return core ? share(std::move(core)) : nullptr;
+}
+
+void MpvCore::prepareResting(const QList<MpvOption>& options) {
+    Rest& resting = rest();
+    {
+        const std::lock_guard lock(resting.mutex);
+        if (resting.preparing || !resting.cores.empty())
+            return;
+        resting.preparing = true;
+    }
+    ++s_aliveCores;
+    resting.workers.start([options] {
+        std::unique_ptr<MpvCore> core = create(options);
+        Rest& made = rest();
+        {
+            const std::lock_guard lock(made.mutex);
+            made.preparing = false;
+            if (core && made.cores.size() < restingCores)
+                made.cores.push_back(std::move(core));
+        }
+        // Shut down here, on the worker, unless it rests now.
+        core.reset();
+        --s_aliveCores;
+    });
 }
 
 std::shared_ptr<MpvCore> MpvCore::share(std::unique_ptr<MpvCore> core) {
@@ -83,21 +162,13 @@ std::shared_ptr<MpvCore> MpvCore::share(std::unique_ptr<MpvCore> core) {
 }
 
 void MpvCore::putToRest(std::unique_ptr<MpvCore> core) {
-    const bool settled = core->settle();
-    {
+    if (core->settle()) {
         Rest& resting = rest();
         const std::lock_guard lock(resting.mutex);
-        // ffmpeg's messages go to the first core of the process; once it is shut down, ffmpeg
-        // prints them on the terminal, stream addresses (and the passwords in them) included.
-        // That core therefore always wins the place at rest, and lives on even when it could
-        // not be stopped.
-        if (settled &&
-            (!resting.core || (core->m_holdsLibraryLog && !resting.core->m_holdsLibraryLog)))
-            std::swap(resting.core, core);
-        else if (core->m_holdsLibraryLog)
-            resting.keptLogHolder = std::move(core);
+        if (resting.cores.size() < restingCores)
+            resting.cores.push_back(std::move(core));
     }
-    // Shut down here, on the worker: this core, or the one it took the place at rest from.
+    // Shut down here, on the worker, unless it rests now.
     core.reset();
     --s_aliveCores;
 }

@@ -1,6 +1,7 @@
 #include "media/player.h"
 
 #include "media/audio_output_choice.h"
+#include "media/library_log.h"
 #include "media/mpv_api.h"
 #include "media/mpv_controller.h"
 #include "media/mpv_names.h"
@@ -57,33 +58,40 @@ QList<MpvOption> defaultOptions() {
 } // namespace
 
 Player::Player(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , m_tracks(new PlayerTracks(nullptr, this)) {
+    m_reopenTimer.setSingleShot(true);
+    connect(&m_reopenTimer, &QTimer::timeout, this, &Player::reopen);
+    m_spareTimer.setInterval(50);
+    connect(&m_spareTimer, &QTimer::timeout, this, &Player::lookForSpare);
+    // ffmpeg's messages tell why a stream failed (the server's answer, a broken connection).
+    // They come from one place for all cores, apart from the core's own events: those since the
+    // newest load was sent are the clues to its file.
+    connect(LibraryLog::instance(), &LibraryLog::messageLogged, this,
+            [this](const QByteArray& prefix, const QByteArray& text) {
+                if (m_controller)
+                    m_clues.note(prefix, text);
+            });
     auto core = MpvCore::acquire(defaultOptions());
     if (!core) {
         m_failed = true;
-        m_tracks = new PlayerTracks(nullptr, this);
         return;
     }
+    bindCore(std::move(core));
+}
+
+void Player::bindCore(std::shared_ptr<MpvCore> core) {
     m_controller = new MpvController(std::move(core), this);
-    m_tracks = new PlayerTracks(m_controller, this);
+    m_tracks->setController(m_controller);
     connect(m_controller, &MpvController::propertyChanged, this, &Player::onPropertyChanged);
     connect(m_controller, &MpvController::commandDone, this, [this](quint64 tag) {
         if (tag != m_newestLoad)
             return;
         m_newestLoadDone = true;
-        m_clues.clear();
     });
     connect(m_controller, &MpvController::fileLoaded, this, &Player::onFileLoaded);
     connect(m_controller, &MpvController::playbackRestarted, this, &Player::onPlaybackRestarted);
     connect(m_controller, &MpvController::fileEnded, this, &Player::onFileEnded);
-    connect(m_controller, &MpvController::messageLogged, this,
-            [this](const QByteArray& prefix, const QByteArray& text) {
-                if (m_newestLoadDone)
-                    m_clues.note(prefix, text);
-            });
-    m_controller->listenToLog("warn");
-    m_reopenTimer.setSingleShot(true);
-    connect(&m_reopenTimer, &QTimer::timeout, this, &Player::reopen);
     using Format = MpvController::Format;
     m_controller->observe(mpv::property::timePos, Format::Double);
     m_controller->observe(mpv::property::duration, Format::Double);
@@ -138,6 +146,74 @@ void Player::open(const MediaItem& media, bool play) {
         m_pendingLoad = load;
 }
 
+void Player::switchTo(const MediaItem& media) {
+    if (m_disposed || !m_controller)
+        return;
+    if (m_spare && m_spareOutputReady) {
+        std::shared_ptr<MpvCore> core = std::exchange(m_spare, nullptr);
+        m_spareOutputReady = false;
+        // The last stream stops on its own core in the background (the demuxer, the network
+        // connection, the decoders), while the next one starts on this one at once.
+        MpvController* last = std::exchange(m_controller, nullptr);
+        disconnect(last, nullptr, this, nullptr);
+        last->command({mpv::command::stop});
+        last->release();
+        last->deleteLater();
+        m_pendingLoad.reset();
+        // Its video output was made ready ahead: the load goes out at once.
+        m_outputReady = true;
+        bindCore(std::move(core));
+        // What this player set on its last core holds on this one too.
+        for (auto it = m_outputSettings.cbegin(); it != m_outputSettings.cend(); ++it)
+            m_controller->setProperty(it.key().constData(), QString::fromUtf8(it.value()));
+        m_controller->setProperty(mpv::property::volume, double(m_volume));
+        m_controller->setProperty(mpv::property::mute, m_muted);
+        open(media, true);
+        emit spareCoreChanged();
+        emit coreChanged();
+    } else {
+        open(media, true);
+    }
+    // The core just left rests again a moment after it has stopped: it becomes the next spare,
+    // and a core is made only when none comes.
+    constexpr int looksBeforeMaking = 20;
+    lookForSpareFor(looksBeforeMaking);
+}
+
+void Player::prepareSwitching() {
+    lookForSpareFor(0);
+}
+
+void Player::lookForSpareFor(int looksBeforeMaking) {
+    if (m_disposed || !m_controller || m_spare || m_spareTimer.isActive())
+        return;
+    m_spareLooks = looksBeforeMaking;
+    lookForSpare();
+    if (!m_spare)
+        m_spareTimer.start();
+}
+
+void Player::lookForSpare() {
+    m_spare = MpvCore::acquireResting(defaultOptions());
+    if (m_spare) {
+        m_spareTimer.stop();
+        emit spareCoreChanged();
+    } else if (m_spareLooks-- == 0) {
+        MpvCore::prepareResting(defaultOptions());
+    }
+}
+
+void Player::releaseSpare() {
+    m_spareTimer.stop();
+    m_spareOutputReady = false;
+    if (std::exchange(m_spare, nullptr))
+        emit spareCoreChanged();
+}
+
+void Player::setSpareOutputReady(bool ready) {
+    m_spareOutputReady = ready && m_spare;
+}
+
 void Player::openAt(const MediaItem& media, double startSeconds) {
     m_nextStart = std::isfinite(startSeconds) && startSeconds > 0 ? startSeconds : 0;
     open(media, true);
@@ -148,6 +224,9 @@ void Player::issueLoad(const Load& load) {
     // from a channel that has just failed brings that failure in after the step.
     m_newestLoadDone = false;
     forgetLoadedFile();
+    // What ffmpeg has said so far is about files before this one.
+    LibraryLog::instance()->drain();
+    m_clues.clear();
     m_triedAudioOutputs = AudioOutputChoice::forProcess().next();
     if (!m_triedAudioOutputs.isEmpty())
         m_controller->setProperty(mpv::property::audioOutputs,
@@ -224,6 +303,7 @@ void Player::dispose() {
         return;
     m_pendingLoad.reset();
     m_reopenTimer.stop();
+    releaseSpare();
     if (m_controller) {
         // Stopping first silences the core at once, even while it is still connecting; the
         // core itself shuts down in the background once the video output lets go of it too.
@@ -241,8 +321,10 @@ std::shared_ptr<MpvCore> Player::core() const {
 void Player::configureOutput(const QList<MpvOption>& settings) {
     if (!m_controller)
         return;
-    for (const auto& [name, value] : settings)
+    for (const auto& [name, value] : settings) {
+        m_outputSettings.insert(name, value);
         m_controller->setProperty(name.constData(), QString::fromUtf8(value));
+    }
 }
 
 void Player::setOutputReady(bool ready) {
@@ -315,6 +397,8 @@ void Player::onFileEnded(MpvController::EndReason reason, int error) {
         return;
     // Whatever follows (a wait to reopen, a failure) shows nothing of this file.
     forgetLoadedFile();
+    // ffmpeg's messages about the file were written before mpv ended it, but come in apart.
+    LibraryLog::instance()->drain();
     const PlaybackFailure::Cause cause = m_clues.classify(reason, error, m_live);
     if (m_live && cause == PlaybackFailure::Cause::ConnectionLost) {
         if (const auto pause = m_reopen.next()) {

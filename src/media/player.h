@@ -8,6 +8,7 @@
 #include "media/player_tracks.h"
 #include "media/stream_reopen.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -69,6 +70,19 @@ public:
 
     /// Opens `media`, replacing what was open, and starts it at once when `play` is set.
     void open(const MediaItem& media, bool play = true);
+    /// Opens `media` in place of the current stream and plays it, from a fresh start as open()
+    /// does; on a core at rest when one is there, while the last stream stops on its own core in
+    /// the background (coreChanged), instead of before the next one may start.
+    void switchTo(const MediaItem& media);
+    /// Keeps a core at rest aside for the next switchTo, taking one as soon as one rests (and
+    /// having one made in the background when none does).
+    void prepareSwitching();
+    /// The core kept aside for switchTo, for a video output to make ready ahead; null if none.
+    std::shared_ptr<MpvCore> spareCore() const { return m_spare; }
+    /// Whether a video output is ready to draw the spare core.
+    void setSpareOutputReady(bool ready);
+    /// Whether switchTo starts the next stream on the spare core at once.
+    bool switchesAtOnce() const { return m_spare && m_spareOutputReady; }
     /// Opens `media` and plays it from `startSeconds` on, where the user left it earlier.
     void openAt(const MediaItem& media, double startSeconds);
     Q_INVOKABLE void play();
@@ -113,6 +127,8 @@ signals:
     void mutedChanged();
     /// The core changed or went away (disposal).
     void coreChanged();
+    /// spareCore() changed.
+    void spareCoreChanged();
     /// openingFileLoaded() changed.
     void openingFileLoadedChanged();
     void liveChanged();
@@ -124,6 +140,10 @@ private:
         double start = 0; ///< seconds; 0 plays from the beginning
     };
 
+    void bindCore(std::shared_ptr<MpvCore> core);
+    void lookForSpareFor(int looksBeforeMaking);
+    void lookForSpare();
+    void releaseSpare();
     void issueLoad(const Load& load);
     void onPropertyChanged(const QByteArray& name, const QVariant& value);
     void forgetLoadedFile();
@@ -140,6 +160,13 @@ private:
     double m_nextStart = 0;
     std::optional<Load> m_pendingLoad;
     std::optional<MediaItem> m_media;
+    /// The output settings given so far, by name, for a core taken later.
+    QMap<QByteArray, QByteArray> m_outputSettings;
+    std::shared_ptr<MpvCore> m_spare;
+    bool m_spareOutputReady = false;
+    /// Looks for a core at rest to keep aside; after how many more looks it has one made.
+    QTimer m_spareTimer;
+    int m_spareLooks = 0;
     // The sound outputs the current file was given, to tell what its "current-ao" means.
     QByteArray m_triedAudioOutputs;
     bool m_outputReady = false;

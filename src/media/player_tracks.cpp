@@ -39,8 +39,19 @@ QString MediaTrack::label(int number) const {
 }
 
 PlayerTracks::PlayerTracks(MpvController* controller, QObject* parent)
-    : QObject(parent)
-    , m_controller(controller) {
+    : QObject(parent) {
+    setController(controller);
+}
+
+void PlayerTracks::setController(MpvController* controller) {
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    if (!m_audio.isEmpty() || !m_subtitles.isEmpty()) {
+        m_audio.clear();
+        m_subtitles.clear();
+        emit changed();
+    }
     if (!m_controller)
         return;
     connect(m_controller, &MpvController::propertyChanged, this, &PlayerTracks::onPropertyChanged);

@@ -43,6 +43,9 @@ public:
     int audioId() const;
     int subtitleId() const;
 
+    /// Follows another controller's core from now on (null: none); the lists start empty.
+    void setController(MpvController* controller);
+
     Q_INVOKABLE void selectAudio(int id);
     /// 0 turns subtitles off.
     Q_INVOKABLE void selectSubtitle(int id);
@@ -53,7 +56,7 @@ signals:
 private:
     void onPropertyChanged(const QByteArray& name, const QVariant& value);
 
-    MpvController* m_controller;
+    MpvController* m_controller = nullptr;
     QList<MediaTrack> m_audio;
     QList<MediaTrack> m_subtitles;
 };

@@ -71,11 +71,15 @@ bool VideoController::isKeepingAwake() const {
 void VideoController::attachOutput(const MpvCore* core) {
     if (ownsCore(core))
         m_player->setOutputReady(true);
+    else if (core && m_player && m_player->spareCore().get() == core)
+        m_player->setSpareOutputReady(true);
 }
 
 void VideoController::detachOutput(const MpvCore* core) {
     if (ownsCore(core))
         m_player->setOutputReady(false);
+    else if (core && m_player && m_player->spareCore().get() == core)
+        m_player->setSpareOutputReady(false);
 }
 
 void VideoController::setDevicePixelRatio(double ratio) {

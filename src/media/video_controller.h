@@ -27,7 +27,8 @@ public:
     Player* player() const { return m_player; }
     bool isKeepingAwake() const;
 
-    /// The video output has a render context for `core`; the player's files may load now.
+    /// The video output has a render context for `core`; the player's files may load now (or,
+    /// for its spare core, once it switches to it).
     void attachOutput(const MpvCore* core);
     /// The video output no longer draws `core`.
     void detachOutput(const MpvCore* core);

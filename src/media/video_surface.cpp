@@ -26,6 +26,7 @@ void VideoSurface::setController(VideoController* controller) {
     disconnect(m_coreConnection);
     disconnect(m_stateConnection);
     disconnect(m_loadedConnection);
+    disconnect(m_spareConnection);
     if (m_controller && m_core)
         m_controller->detachOutput(m_core.get());
     m_controller = controller;
@@ -34,6 +35,8 @@ void VideoSurface::setController(VideoController* controller) {
             connect(m_controller->player(), &Player::coreChanged, this, &VideoSurface::refreshCore);
         m_stateConnection = connect(m_controller->player(), &Player::stateChanged, this,
                                     &VideoSurface::updateBlank);
+        m_spareConnection = connect(m_controller->player(), &Player::spareCoreChanged, this,
+                                    &VideoSurface::refreshCore);
         m_loadedConnection =
             connect(m_controller->player(), &Player::openingFileLoadedChanged, this, [this] {
                 if (m_blank)
@@ -79,6 +82,7 @@ void VideoSurface::itemChange(ItemChange change, const ItemChangeData& data) {
 void VideoSurface::refreshCore() {
     Player* player = m_controller ? m_controller->player() : nullptr;
     m_core = player ? player->core() : nullptr;
+    m_spareCore = player ? player->spareCore() : nullptr;
     update();
 }
 

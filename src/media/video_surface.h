@@ -33,6 +33,8 @@ public:
 
     /// For the renderer, while the UI thread waits for the scene to be synchronised.
     const std::shared_ptr<MpvCore>& coreToDraw() const { return m_core; }
+    /// The core the player may switch to next, to make a render context for ahead; may be null.
+    const std::shared_ptr<MpvCore>& spareCoreToDraw() const { return m_spareCore; }
     /// Whether to show black instead of mpv's picture: a player that has shown a picture and is
     /// opening another stream, or failed, shows nothing of the last one.
     bool isBlank() const { return m_blank; }
@@ -60,11 +62,13 @@ private:
     QPointer<VideoController> m_controller;
     QMetaObject::Connection m_coreConnection;
     std::shared_ptr<MpvCore> m_core;
+    std::shared_ptr<MpvCore> m_spareCore;
     std::shared_ptr<VideoSurfaceBridge> m_bridge;
     int m_framesRendered = 0;
     bool m_blank = false;
     QMetaObject::Connection m_stateConnection;
     QMetaObject::Connection m_loadedConnection;
+    QMetaObject::Connection m_spareConnection;
 };
 
 } // namespace kevora

@@ -122,11 +122,12 @@ VideoSurfaceRenderer::VideoSurfaceRenderer(std::shared_ptr<VideoSurfaceBridge> b
     : m_bridge(std::move(bridge)) {}
 
 VideoSurfaceRenderer::~VideoSurfaceRenderer() {
-    retireRenderContext();
+    retire(m_current);
+    retire(m_spare);
 }
 
 QOpenGLFramebufferObject* VideoSurfaceRenderer::createFramebufferObject(const QSize& size) {
-    createRenderContext();
+    createRenderContext(m_current);
     return new QOpenGLFramebufferObject(size);
 }
 
@@ -140,11 +141,20 @@ void VideoSurfaceRenderer::synchronize(QQuickFramebufferObject* item) {
     m_blank = blank;
     m_revealable = surface->revealableLoad();
     const std::shared_ptr<MpvCore>& core = surface->coreToDraw();
-    if (core == m_core)
-        return;
-    retireRenderContext();
-    m_core = core;
-    m_revealed = 0;
+    if (core != m_current.core) {
+        retire(m_current);
+        // The spare the player has switched to comes with its render context made already.
+        if (core && core == m_spare.core)
+            std::swap(m_current, m_spare);
+        else
+            m_current.core = core;
+        m_revealed = 0;
+    }
+    const std::shared_ptr<MpvCore>& spare = surface->spareCoreToDraw();
+    if (spare != m_spare.core) {
+        retire(m_spare);
+        m_spare.core = spare;
+    }
 }
 
 bool VideoSurfaceRenderer::isRevealed() const {
@@ -152,18 +162,20 @@ bool VideoSurfaceRenderer::isRevealed() const {
 }
 
 void VideoSurfaceRenderer::render() {
-    createRenderContext();
+    createRenderContext(m_current);
+    createRenderContext(m_spare);
     QOpenGLFramebufferObject* target = framebufferObject();
-    if (!m_context) {
+    mpv_render_context* const context = m_current.context;
+    if (!context) {
         QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    const MpvApi& api = m_core->api();
-    const bool newFrame = (api.renderContextUpdate(m_context) & MPV_RENDER_UPDATE_FRAME) != 0;
+    const MpvApi& api = m_current.core->api();
+    const bool newFrame = (api.renderContextUpdate(context) & MPV_RENDER_UPDATE_FRAME) != 0;
     mpv_render_frame_info next{};
-    api.renderContextGetInfo(m_context, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next});
+    api.renderContextGetInfo(context, {MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next});
 
     mpv_opengl_fbo fbo{static_cast<int>(target->handle()), target->width(), target->height(), 0};
     // The framebuffer's texture is used upright as OpenGL lays it out, and Qt Quick keeps the
@@ -186,7 +198,7 @@ void VideoSurfaceRenderer::render() {
     }
     const bool black = m_blank && !isRevealed();
     // mpv is drawn into also while blank: it waits for each of its frames to be drawn.
-    api.renderContextRender(m_context, params);
+    api.renderContextRender(context, params);
     QQuickOpenGLUtils::resetOpenGLState();
     if (black) {
         target->bind();
@@ -203,35 +215,36 @@ void VideoSurfaceRenderer::render() {
     }
 }
 
-void VideoSurfaceRenderer::createRenderContext() {
-    if (m_context || !m_core)
+void VideoSurfaceRenderer::createRenderContext(DrawnCore& drawn) {
+    if (drawn.context || !drawn.core)
         return;
     mpv_opengl_init_params glInit{&procAddress, nullptr};
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr}};
-    const MpvApi& api = m_core->api();
-    if (api.renderContextCreate(&m_context, m_core->handle(), params) < 0) {
-        m_context = nullptr;
+    const MpvApi& api = drawn.core->api();
+    if (api.renderContextCreate(&drawn.context, drawn.core->handle(), params) < 0) {
+        drawn.context = nullptr;
         return;
     }
-    api.renderContextSetUpdateCallback(m_context, &onMpvUpdate, m_bridge.get());
-    m_bridge->renderContextCreated(m_core.get());
+    api.renderContextSetUpdateCallback(drawn.context, &onMpvUpdate, m_bridge.get());
+    QQuickOpenGLUtils::resetOpenGLState();
+    m_bridge->renderContextCreated(drawn.core.get());
 }
 
-void VideoSurfaceRenderer::retireRenderContext() {
-    if (m_context) {
-        const MpvApi& api = m_core->api();
-        api.renderContextSetUpdateCallback(m_context, nullptr, nullptr);
-        auto retired = std::make_unique<RetiredRenderContext>(std::exchange(m_context, nullptr),
-                                                              m_core, m_bridge);
+void VideoSurfaceRenderer::retire(DrawnCore& drawn) {
+    if (drawn.context) {
+        const MpvApi& api = drawn.core->api();
+        api.renderContextSetUpdateCallback(drawn.context, nullptr, nullptr);
+        auto retired = std::make_unique<RetiredRenderContext>(std::exchange(drawn.context, nullptr),
+                                                              drawn.core, m_bridge);
         if (m_window)
             RetiredRenderContext::hand(m_window, std::move(retired));
         else
             retired->free();
     }
-    m_core.reset();
+    drawn.core.reset();
 }
 
 } // namespace kevora

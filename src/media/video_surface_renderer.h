@@ -14,9 +14,11 @@ namespace kevora {
 class MpvCore;
 class VideoSurfaceBridge;
 
-/// The render thread's side of a video surface: owns the mpv render context, made while the
+/// The render thread's side of a video surface: owns the mpv render contexts, made while the
 /// OpenGL context is current and freed there, and draws mpv's frames into the surface's
-/// framebuffer. It holds the core, so the core outlives the render context.
+/// framebuffer. It holds the cores, so each core outlives its render context. A player that
+/// steps through channels keeps a spare core: its render context is made ahead, so that the next
+/// stream may start on it at once.
 ///
 /// Freeing a render context waits until mpv's core has taken its video output down, which takes
 /// a few hundred milliseconds after a stop. A context let go while the scene is synchronised
@@ -32,14 +34,21 @@ public:
     void render() override;
 
 private:
-    void createRenderContext();
-    /// Hands the render context to the window, to be freed outside the synchronisation.
-    void retireRenderContext();
+    /// A core and the render context made for it on this thread.
+    struct DrawnCore {
+        std::shared_ptr<MpvCore> core;
+        mpv_render_context* context = nullptr;
+    };
+
+    void createRenderContext(DrawnCore& drawn);
+    /// Hands the render context to the window, to be freed outside the synchronisation, and lets
+    /// go of the core.
+    void retire(DrawnCore& drawn);
 
     std::shared_ptr<VideoSurfaceBridge> m_bridge;
     QPointer<QQuickWindow> m_window;
-    std::shared_ptr<MpvCore> m_core;
-    mpv_render_context* m_context = nullptr;
+    DrawnCore m_current; ///< the core whose frames are drawn
+    DrawnCore m_spare;   ///< the one the player may switch to next: its context is made, not drawn
     /// Whether the new stream's first frame has been drawn while the surface is still blank.
     bool isRevealed() const;
 

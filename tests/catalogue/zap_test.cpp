@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +217,31 @@ private Q_SLOTS:
         QTRY_COMPARE(list->property("currentIndex").toInt(), 2);
         QCOMPARE(onScreen(*m_app, u"searchInput"_s)->property("text").toString(), u"o"_s);
         QVERIFY(list->hasActiveFocus());
+    }
+
+    void aStepStartsOnTheSpareCoreAndItsFailureSaysWhy() {
+        playFromSearchedList(u"One"_s);
+        // The next channel starts on another core while this one stops in the background; what
+        // the server answers still tells the cause, whichever of the two cores asked.
+        for (const auto& [key, channel, id] :
+             {std::tuple{Qt::Key_PageUp, "Gone", 5}, std::tuple{Qt::Key_PageDown, "One", 1},
+              std::tuple{Qt::Key_PageUp, "Gone", 5}}) {
+            QTRY_VERIFY_WITH_TIMEOUT(player()->switchesAtOnce(), startTimeout);
+            const std::shared_ptr<MpvCore> before = player()->core();
+            const MpvCore* spare = player()->spareCore().get();
+            m_app->pressKey(key);
+            QTRY_COMPARE(shownTitle(), QString::fromUtf8(channel));
+            QCOMPARE(player()->core().get(), spare);
+            QVERIFY(player()->core() != before);
+            if (id == 5) {
+                QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Failed, startTimeout);
+                QCOMPARE(player()->failure(), PlaybackFailure::Cause::NotFound);
+                QCOMPARE(failureText(), u"This stream was not found on the server."_s);
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
+                QVERIFY(failureText().isEmpty());
+            }
+        }
     }
 
     void aStepStartsAfreshWithABannerThatNeverWaitsForTheGuide() {

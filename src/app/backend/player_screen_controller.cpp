@@ -37,7 +37,11 @@ void PlayerScreenController::setUrl(const QString& url) {
 
 void PlayerScreenController::switchTo(const QString& url) {
     m_player->setLive(isLiveChannelUrl(url));
-    m_player->open(MediaItem(url));
+    m_player->switchTo(MediaItem(url));
+}
+
+void PlayerScreenController::prepareSwitching() {
+    m_player->prepareSwitching();
 }
 
 void PlayerScreenController::dispose() {

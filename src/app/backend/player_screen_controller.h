@@ -44,6 +44,8 @@ public:
     /// Plays another stream in the same player, from a fresh start: nothing of the last one
     /// stays on screen.
     Q_INVOKABLE void switchTo(const QString& url);
+    /// Readies what switchTo needs to start the next stream at once: this screen will step.
+    Q_INVOKABLE void prepareSwitching();
 
     /// Stops picture and sound at once and frees the player in the background.
     Q_INVOKABLE void dispose();

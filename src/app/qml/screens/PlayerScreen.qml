@@ -39,6 +39,10 @@ FocusScope {
     }
 
     StackView.onActivated: video.forceActiveFocus()
+    Component.onCompleted: {
+        if (zapping)
+            session.prepareSwitching();
+    }
     StackView.onRemoved: session.dispose()
 
     // What the video's own keys leave: in a window, Escape; Backspace always.
