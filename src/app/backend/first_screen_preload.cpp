@@ -18,8 +18,12 @@ QList<QUrl> FirstScreenPreload::documents() {
 }
 
 void FirstScreenPreload::begin(QQmlEngine* engine) {
-    // Here, waiting: the loader thread imports each module with this thread's help, which this
-    // thread can give now but not while it makes the window and its first frame.
+    // Here, waiting, for the modules of the root and the warm-up samples, which the window's
+    // first frames need: the loader thread imports each module with this thread's help, which
+    // this thread can give now but not while it makes the window and its first frame. The
+    // controls library and its style, which only the screens use, are imported with the
+    // screens' documents below, on the loader thread while the window is made and draws; the
+    // window no longer waits for them.
     const QQmlComponent imports(engine, QUrl(u"qrc:/Kevora/qml/FirstScreenImports.qml"_s),
                                 QQmlComponent::PreferSynchronous);
     for (const QUrl& document : documents()) {

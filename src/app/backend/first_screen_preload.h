@@ -9,10 +9,10 @@ namespace kevora {
 
 /// Loads the documents of the app's first screens (the root, the renderer's warm-up samples, the
 /// shell and the sign-in and home screens). A start begins it as soon as the QML engine exists,
-/// before the window is made: it first imports the modules those documents use (the controls
-/// library and its style among them) on this thread, then loads the documents themselves on the
-/// engine's loader thread, beside the making of the window. Making the screens later finds their
-/// types ready.
+/// before the window is made: it first imports the modules the root and the warm-up samples use
+/// on this thread, then loads the documents themselves on the engine's loader thread, beside the
+/// making of the window (the screens' documents bring in the controls library and its style
+/// there). Making the screens later finds their types ready.
 class FirstScreenPreload {
 public:
     /// The documents, in the order they are needed.

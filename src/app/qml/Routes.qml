@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import QtQuick.Controls
 
 // The one route table of the catalogue: every screen a screen can open, by name, and the
 // properties each takes. A screen opens the next with open(screen, name, properties); a route
@@ -33,6 +32,10 @@ QtObject {
     // would otherwise wait behind the frames of the slide, which keep the renderer busy.
     readonly property var immediate: ({ player: true })
 
+    // The stack operations, made at the first navigation: they need the controls library, which
+    // the table itself must not import (every document of the app module loads the table).
+    property QtObject _stackOperations: null
+
     // Whether the route leads to a screen yet.
     function has(name) {
         const address = screens[name];
@@ -42,21 +45,21 @@ QtObject {
     // Pushes the route's screen with `properties` on top of `from` in its navigation stack;
     // gives the new screen, or null when the route leads nowhere yet.
     function open(from, name, properties) {
-        const stack = from ? from.StackView.view : null;
-        if (!stack || !has(name))
+        if (!has(name))
             return null;
-        return stack.push(screens[name], properties || {},
-                          immediate[name] ? StackView.Immediate : StackView.PushTransition);
+        return _stack().push(from, screens[name], properties || {}, immediate[name] === true);
     }
 
     // Takes `from` off its navigation stack when it is on top, back to the screen under it; a
     // screen that came in without a transition leaves without one. `name` is the route `from`
     // was opened by, where it matters.
     function back(from, name) {
-        const stack = from ? from.StackView.view : null;
-        if (!stack || stack.currentItem !== from || stack.depth < 2)
-            return false;
-        stack.pop(immediate[name] ? StackView.Immediate : StackView.PopTransition);
-        return true;
+        return _stack().pop(from, immediate[name] === true);
+    }
+
+    function _stack() {
+        if (!_stackOperations)
+            _stackOperations = Qt.createComponent("RouteStack.qml").createObject(this);
+        return _stackOperations;
     }
 }
