@@ -103,11 +103,6 @@ void MpvController::observe(const char* name, Format format) {
     m_core->api().observeProperty(m_core->handle(), 0, name, mpvFormat);
 }
 
-void MpvController::listenToLog(const char* level) {
-    if (m_core)
-        m_core->api().requestLogMessages(m_core->handle(), level);
-}
-
 void MpvController::release() {
     if (!m_core)
         return;
@@ -115,7 +110,6 @@ void MpvController::release() {
     m_core->api().setWakeupCallback(m_core->handle(), nullptr, nullptr);
     // The core may serve another player later, which observes what it needs itself.
     m_core->api().unobserveProperty(m_core->handle(), 0);
-    m_core->api().requestLogMessages(m_core->handle(), "no");
     m_core.reset();
 }
 
@@ -130,9 +124,8 @@ void MpvController::drainEvents() {
     m_drainPosted = false;
     // A receiver may release this controller, or delete it, from inside a signal.
     const QPointer<MpvController> alive(this);
-    // mpv hands out waiting events before waiting log messages, though a file's messages are
-    // written before its end: the end of a file that ran out or failed is told once the messages
-    // waiting with it have been.
+    // The end of a file that ran out or failed is told once the events waiting with it have
+    // been, so that a receiver judging the end knows all that came with it.
     std::optional<std::pair<EndReason, int>> ended;
     while (alive && m_core) {
         const mpv_event* event = m_core->api().waitEvent(m_core->handle(), 0);
@@ -157,11 +150,6 @@ void MpvController::drainEvents() {
         case MPV_EVENT_FILE_LOADED:
             emit fileLoaded();
             break;
-        case MPV_EVENT_LOG_MESSAGE: {
-            const auto* message = static_cast<const mpv_event_log_message*>(event->data);
-            emit messageLogged(QByteArray(message->prefix), QByteArray(message->text));
-            break;
-        }
         case MPV_EVENT_PLAYBACK_RESTART:
             emit playbackRestarted();
             break;

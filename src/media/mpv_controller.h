@@ -37,9 +37,6 @@ public:
     void setProperty(const char* name, const QVariant& value);
     /// Reports every change of `name` through propertyChanged.
     void observe(const char* name, Format format);
-    /// Reports mpv's log messages of `level` ("warn", "error", ...) and worse through
-    /// messageLogged. They are handed over, never printed; they may name the stream's URL.
-    void listenToLog(const char* level);
     /// Stops listening to the core and lets go of it; later calls do nothing.
     void release();
 
@@ -53,9 +50,6 @@ signals:
     /// The current file ended: played out, stopped or replaced, or failed (refused, broken off).
     /// `error` is mpv's error code (MPV_ERROR_...) for a failure, 0 otherwise.
     void fileEnded(kevora::MpvController::EndReason reason, int error);
-    /// One log message: the module that sent it ("ffmpeg", "stream", ...) and its text. Those of a
-    /// file that ran out or failed come before its fileEnded.
-    void messageLogged(const QByteArray& prefix, const QByteArray& text);
 
 private:
     static void onWakeup(void* self);

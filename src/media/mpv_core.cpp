@@ -48,14 +48,23 @@ constexpr const char* restoredProperties[][2] = {
     {"aid", "auto"}, {"vid", "auto"},   {"sid", "auto"},
 };
 
-// Nothing it could read or print: it plays nothing, and ffmpeg's messages may carry addresses.
+// It plays nothing, and ffmpeg's messages may carry addresses: a silent core with no output.
 QList<MpvOption> libraryLogOptions() {
+    QList<MpvOption> options = MpvCore::silentOptions();
+    options += {{"vo", "null"}, {"ao", "null"}};
+    return options;
+}
+
+constexpr std::uint64_t idleObserver = 1;
+constexpr double settleTimeoutSeconds = 10;
+
+} // namespace
+
+QList<MpvOption> MpvCore::silentOptions() {
     return {{"config", "no"},
             {"terminal", "no"},
             {"msg-level", "all=no"},
             {"idle", "yes"},
-            {"vo", "null"},
-            {"ao", "null"},
             {"ytdl", "no"},
             {"load-scripts", "no"},
             {"input-default-bindings", "no"},
@@ -63,11 +72,6 @@ QList<MpvOption> libraryLogOptions() {
             {"load-stats-overlay", "no"},
             {"load-osd-console", "no"}};
 }
-
-constexpr std::uint64_t idleObserver = 1;
-constexpr double settleTimeoutSeconds = 10;
-
-} // namespace
 
 std::unique_ptr<MpvCore> MpvCore::create(const QList<MpvOption>& options) {
     const MpvApi* api = MpvApi::get();

@@ -29,6 +29,9 @@ using MpvOption = std::pair<QByteArray, QByteArray>;
 /// it, whichever core they are about.
 class KEVORA_MEDIA_EXPORT MpvCore {
 public:
+    /// Options every core starts from. Stream URLs carry the account's password: mpv must never
+    /// print or log anything, nor read configuration or scripts that could make it do so.
+    static QList<MpvOption> silentOptions();
     /// A started core configured with `options`: the resting one when it was made with the same
     /// options, otherwise a new one. Null when libmpv cannot make one.
     static std::shared_ptr<MpvCore> acquire(const QList<MpvOption>& options);

@@ -16,25 +16,17 @@ namespace kevora {
 
 namespace {
 
-// Stream URLs carry the account's password: mpv must never print or log anything, nor read
-// configuration, scripts or resume files that could make it do so.
+// What a playing core is, beyond a silent one: it draws into our surface, takes no input of its
+// own, forgets where a file was left (the app remembers that, without the URL) and decodes in
+// software.
 QList<MpvOption> defaultOptions() {
-    QList<MpvOption> options = {
-        {"config", "no"},
-        {"terminal", "no"},
-        {"msg-level", "all=no"},
+    QList<MpvOption> options = MpvCore::silentOptions();
+    options += {
         {"vo", "libmpv"},
-        {"idle", "yes"},
         {"keep-open", "no"},
-        {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"input-media-keys", "no"},
-        {"osc", "no"},
         {"osd-level", "0"},
-        {"ytdl", "no"},
-        {"load-scripts", "no"},
-        {"load-stats-overlay", "no"},
-        {"load-osd-console", "no"},
         {"load-auto-profiles", "no"},
         {"resume-playback", "no"},
         {"save-position-on-quit", "no"},

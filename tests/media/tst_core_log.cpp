@@ -18,9 +18,8 @@ namespace {
 
 constexpr int startTimeout = 20000;
 
-const QList<MpvOption> options = {{"config", "no"}, {"terminal", "no"},    {"msg-level", "all=no"},
-                                  {"vo", "null"},   {"ao", "null"},        {"idle", "yes"},
-                                  {"ytdl", "no"},   {"load-scripts", "no"}};
+const QList<MpvOption> options =
+    MpvCore::silentOptions() + QList<MpvOption>{{"vo", "null"}, {"ao", "null"}};
 
 /// Plays `url` on the core until its first picture is out, then stops it. Whether it played.
 bool playsOn(MpvCore& core, const QString& url) {
