@@ -43,9 +43,10 @@ View::View(Engine& engine, std::unique_ptr<QQmlEngine> qmlEngine,
 View::~View() {
     m_engine.setFrameWatcher({});
     m_window->setParent(nullptr);
-    // The app's objects go before the window that shows them.
+    // The app's objects go before the window that shows them. The engine's component cache is
+    // left to the engine, which goes after the window: the loader thread may still be loading
+    // documents the app asked for ahead, and clearing the cache under it crashed a quick close.
     m_window->setSource({});
-    m_window->engine()->clearComponentCache();
 }
 
 void View::startApp() {
