@@ -10,10 +10,10 @@
 // app decodes it.
 
 #include "catalogue_answer_generator.h"
-#include "core/background_task.h"
-#include "core/catalogue_decoder.h"
-#include "core/xtream_api.h"
-#include "support/loopback_http_server.h"
+#include "core/async/background_task.h"
+#include "core/catalogue/catalogue_decoder.h"
+#include "core/xtream/xtream_api.h"
+#include "support/http/loopback_http_server.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -7,8 +7,8 @@
 // its time is the median of its rounds, and the figures are the median and the worst keystroke.
 
 #include "catalogue_answer_generator.h"
-#include "core/catalogue_decoder.h"
-#include "core/stream_items.h"
+#include "core/catalogue/catalogue_decoder.h"
+#include "core/catalogue/stream_items.h"
 
 #include <QString>
 #include <QStringList>

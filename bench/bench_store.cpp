@@ -1,5 +1,5 @@
 // bench_store: how long the UI thread stalls while the app records a recent stream (the work of a
-// channel step in the player) and toggles a favourite, on a real preference store in a temporary
+// channel step in the player) and toggles a favorite, on a real preference store in a temporary
 // folder, beside the whole time each change takes to be written.
 //
 // A stall probe runs on the event loop of the calling thread (a timer that fires on every pass of
@@ -9,10 +9,10 @@
 //
 //   bench_store [changes of each kind, default 200]
 #include "bench_support.h"
-#include "core/favorites.h"
-#include "core/preference_store.h"
-#include "core/protected_value.h"
-#include "core/recent_history.h"
+#include "core/personal/favorites.h"
+#include "core/personal/recent_history.h"
+#include "core/secrets/protected_value.h"
+#include "core/store/preference_store.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -69,7 +69,7 @@ double maximum(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-kevora::StreamItem favourite(int id) {
+kevora::StreamItem favorite(int id) {
     return kevora::StreamItem{.id = id,
                               .name = "Channel " + std::to_string(id),
                               .icon = "http://logos.example/" + std::to_string(id) + ".png",
@@ -122,13 +122,13 @@ QCoro::Task<int> run(int rounds) {
     RoundProbe probe;
     probe.clock.start();
 
-    // A full recent list and a hundred favourites, as after some evenings of use; the key is found
+    // A full recent list and a hundred favorites, as after some evenings of use; the key is found
     // once here, as the first change of a session would.
     for (int channel = 0; channel < int(kevora::RecentHistory::maxEntries); ++channel)
         co_await kevora::RecentHistory::add(u"Channel %1"_s.arg(channel), streamUrl(channel),
                                             u"http://logos.example/%1.png"_s.arg(channel));
     for (int id = 1000; id < 1100; ++id)
-        co_await kevora::Favorites::toggle(favourite(id));
+        co_await kevora::Favorites::toggle(favorite(id));
 
     Figures quiet;
     Figures recent;
@@ -140,11 +140,11 @@ QCoro::Task<int> run(int rounds) {
                                           u"http://logos.example/%1.png"_s.arg(channel));
     });
     co_await measure(probe, rounds, toggles,
-                     [](int round) { return kevora::Favorites::toggle(favourite(round % 7)); });
+                     [](int round) { return kevora::Favorites::toggle(favorite(round % 7)); });
 
     print("idle loop", quiet);
     print("recent add", recent);
-    print("favourite toggle", toggles);
+    print("favorite toggle", toggles);
 
     Figures both;
     for (const Figures* kind : {&recent, &toggles}) {

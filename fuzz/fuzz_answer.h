@@ -3,9 +3,9 @@
 // What every decoder fuzz target shares: the input as an answer body, and the failures a decoder
 // may end in. Anything else (a crash, a sanitizer report, another exception) is a finding.
 
-#include "core/answer_errors.h"
-#include "core/json_body.h"
-#include "core/xtream_exception.h"
+#include "core/errors/answer_errors.h"
+#include "core/errors/xtream_exception.h"
+#include "core/json/json_body.h"
 
 #include <QByteArray>
 #include <cstddef>

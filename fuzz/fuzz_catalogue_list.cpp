@@ -1,6 +1,6 @@
 // Lists of categories and of items, read from any bytes; the compact list of the screens holds
 // exactly the items of the plain decoding.
-#include "core/catalogue_decoder.h"
+#include "core/catalogue/catalogue_decoder.h"
 #include "fuzz_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // Guide texts: the lines of the input are the titles and descriptions of one answer. Decoding
 // never fails, and gives either every text as it came or every one as its strict Base64 decoding.
-#include "core/guide_text.h"
+#include "core/guide/base64_text.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Guide times, time stamps and decimal integers read from any text, and the clock text shown for
 // them, which is always empty or "HH:MM".
-#include "core/guide_time.h"
-#include "core/json_text_form.h"
+#include "core/guide/guide_time.h"
+#include "core/json/json_text_form.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // (plain JSON of an earlier version, or Base64 of sealed bytes, opened and read as UTF-8), and
 // what they hold read as a recent entry and as an account. Any text sealed and stored comes back
 // unchanged.
-#include "core/format_error.h"
-#include "core/history_item.h"
-#include "core/protected_value_cipher.h"
-#include "core/protected_value_form.h"
-#include "core/xtream_account.h"
+#include "core/errors/format_error.h"
+#include "core/personal/history_item.h"
+#include "core/secrets/protected_value_cipher.h"
+#include "core/secrets/protected_value_form.h"
+#include "core/xtream/xtream_account.h"
 #include "fuzz_stored.h"
 
 #include <array>

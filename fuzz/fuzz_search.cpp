@@ -1,8 +1,8 @@
 // Search keys and the row filter on any bytes. The first line is the query, the other lines are
 // names: the keys equal what QString::toLower() gives, and the filter picks exactly the rows whose
 // key holds the query's key.
-#include "core/search_key.h"
-#include "core/stream_items.h"
+#include "core/catalogue/stream_items.h"
+#include "core/search/search_key.h"
 
 #include <QByteArray>
 #include <QString>

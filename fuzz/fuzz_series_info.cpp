@@ -1,5 +1,5 @@
 // Series details, read from any bytes; the episodes must come out sorted.
-#include "core/catalogue_decoder.h"
+#include "core/catalogue/catalogue_decoder.h"
 #include "fuzz_answer.h"
 
 #include <algorithm>

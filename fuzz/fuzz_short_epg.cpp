@@ -1,5 +1,5 @@
 // Short guide answers, read from any bytes.
-#include "core/epg_decoder.h"
+#include "core/guide/short_epg_decoder.h"
 #include "fuzz_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

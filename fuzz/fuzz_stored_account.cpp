@@ -2,8 +2,8 @@
 // read is stored the same way each time it is written. (A lone surrogate written as an escape
 // reads as itself but is written as "?", as every text of the account is turned into UTF-8,
 // also for the requests: after one write the account stays as it is.)
-#include "core/format_error.h"
-#include "core/xtream_account.h"
+#include "core/errors/format_error.h"
+#include "core/xtream/xtream_account.h"
 #include "fuzz_stored.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // A stored recent entry, read from any bytes: only FormatError may stop the read, and an entry
 // read comes back the same after being written again.
-#include "core/format_error.h"
-#include "core/history_item.h"
+#include "core/errors/format_error.h"
+#include "core/personal/history_item.h"
 #include "fuzz_stored.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

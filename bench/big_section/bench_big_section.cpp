@@ -10,8 +10,8 @@
 //
 // Usage: bench_big_section [DEMO_SERVER] [RUNS] [DEMO SERVER OPTIONS…]
 //   e.g. bench_big_section build/tools/demo-server/kevora-demo-server 1 --cut-sections-after 48M
-#include "backend/account_value.h"
-#include "backend/stream_list_source.h"
+#include "app/catalogue/stream_list_source.h"
+#include "app/common/account_value.h"
 #include "bench_support.h"
 #include "support/demo_server_process.h"
 

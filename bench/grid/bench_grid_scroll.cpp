@@ -17,9 +17,9 @@
 //
 // Needs an X display with OpenGL (run it under xvfb-run). Prints every figure and ends with
 // RESULT items=100000 frame_p99_ms=… frame_max_ms=… wasted_requests=… …
-#include "app_window.h"
-#include "backend/screen_request.h"
-#include "backend/stream_list_model.h"
+#include "app/catalogue/stream_list_model.h"
+#include "app/common/screen_request.h"
+#include "support/app/app_window.h"
 #include "support/demo_server_process.h"
 
 #include <QElapsedTimer>

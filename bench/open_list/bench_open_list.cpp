@@ -8,9 +8,9 @@
 // Needs an X display with OpenGL (run it under xvfb-run) and, since signing in stores the account
 // protected, a keyring of its own (tests/support/with_private_keyring.sh). Usage:
 //   bench_open_list [DEMO_SERVER] [RUNS]
-#include "app_shell/app_window.h"
 #include "bench_support.h"
-#include "core/storage.h"
+#include "core/store/account_storage.h"
+#include "support/app/app_window.h"
 #include "support/await_task.h"
 #include "support/demo_server_process.h"
 

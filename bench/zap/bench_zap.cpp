@@ -11,15 +11,15 @@
 //
 // Needs an X display with OpenGL (run it under xvfb-run; a window manager may run there or not)
 // and the mpv program.
-#include "app_shell/app_window.h"
-#include "backend/account_value.h"
-#include "backend/channel_zap.h"
-#include "core/catalogue_decoder.h"
-#include "core/json_body.h"
-#include "media/mpv_core.h"
-#include "media/video_surface.h"
-#include "player_window.h"
-#include "test_streams.h"
+#include "app/common/account_value.h"
+#include "app/live/channel_zap.h"
+#include "core/catalogue/catalogue_decoder.h"
+#include "core/json/json_body.h"
+#include "media/mpv/mpv_core.h"
+#include "media/video/video_surface.h"
+#include "support/app/app_window.h"
+#include "support/media/player_window.h"
+#include "support/media/test_streams.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // The C surface of the engine: thin forwarding to the C++ classes, no logic of its own.
-#include "engine.h"
+#include "engine_instance.h"
 #include "kevora/engine.h"
 #include "view.h"
 
@@ -25,7 +25,7 @@ extern "C" {
 KevEngine* kev_engine_create(const KevEngineProject* project) {
     if (project == nullptr)
         return nullptr;
-    auto engine = kevora::engine::Engine::create(*project);
+    auto engine = kevora::engine::EngineInstance::create(*project);
     if (!engine)
         return nullptr;
     return new KevEngine{std::move(engine)};

@@ -7,7 +7,7 @@
 
 namespace kevora::engine {
 
-std::unique_ptr<View> View::create(int physicalWidth, int physicalHeight, Engine& engine) {
+std::unique_ptr<View> View::create(int physicalWidth, int physicalHeight, EngineInstance& engine) {
     if (physicalWidth <= 0 || physicalHeight <= 0)
         return nullptr;
     // The QML engine first, so that the app can start loading what it needs while the window is
@@ -24,7 +24,7 @@ std::unique_ptr<View> View::create(int physicalWidth, int physicalHeight, Engine
     return std::unique_ptr<View>(new View(engine, std::move(qmlEngine), std::move(window)));
 }
 
-View::View(Engine& engine, std::unique_ptr<QQmlEngine> qmlEngine,
+View::View(EngineInstance& engine, std::unique_ptr<QQmlEngine> qmlEngine,
            std::unique_ptr<QQuickView> window)
     : m_engine(engine)
     , m_qmlEngine(std::move(qmlEngine))

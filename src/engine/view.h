@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine.h"
+#include "engine_instance.h"
 #include "kevora/app_host.h"
 
 #include <QObject>
@@ -15,7 +15,8 @@ class View final : public QObject, public AppHost {
     Q_OBJECT
 public:
     /// Null when no window of that size can be made.
-    static std::unique_ptr<View> create(int physicalWidth, int physicalHeight, Engine& engine);
+    static std::unique_ptr<View> create(int physicalWidth, int physicalHeight,
+                                        EngineInstance& engine);
     ~View() override;
 
     QQuickView* quickView() { return m_window.get(); }
@@ -35,10 +36,11 @@ public:
     QStringList arguments() const override;
 
 private:
-    View(Engine& engine, std::unique_ptr<QQmlEngine> qmlEngine, std::unique_ptr<QQuickView> window);
+    View(EngineInstance& engine, std::unique_ptr<QQmlEngine> qmlEngine,
+         std::unique_ptr<QQuickView> window);
     void noticeContentReady();
 
-    Engine& m_engine;
+    EngineInstance& m_engine;
     // Outlives the window, which shows what it made.
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     std::unique_ptr<QQuickView> m_window;

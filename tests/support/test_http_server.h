@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/loopback_http_server.h"
+#include "support/http/loopback_http_server.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "demo_server.h"
 
 #include "artwork_painter.h"
-#include "support/http_file_response.h"
+#include "support/http/http_file_response.h"
 #include "ts_loop_source.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "paced_body_source.h"
 #include "player_api_answers.h"
 #include "stream_path.h"
-#include "support/loopback_http_server.h"
+#include "support/http/loopback_http_server.h"
 #include "test_streams.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo_catalogue.h"
-#include "support/loopback_http_server.h"
+#include "support/http/loopback_http_server.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "player_api_answers.h"
 
 #include "artwork_path.h"
-#include "core/json_writer.h"
+#include "core/json/json_writer.h"
 #include "php_escapes.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/http_body_source.h"
+#include "support/http/http_body_source.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

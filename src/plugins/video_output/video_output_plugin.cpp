@@ -1,10 +1,10 @@
 #include "kevora/plugins.h"
-#include "media/media_library.h"
+#include "media/media_module.h"
 
 namespace {
 
 void registerQmlTypes(void*) {
-    kevora::MediaLibrary::registerVideoOutputTypes();
+    kevora::MediaModule::registerVideoOutputTypes();
 }
 
 } // namespace

@@ -1,0 +1,488 @@
+// The live channels screen in the app's window against the loopback server: what a row shows,
+// the search, the empty and favorites lists, playing (recorded first), favorites and their
+// notices, and the keyboard.
+#include "core/personal/favorites.h"
+#include "core/personal/recent_history.h"
+#include "core/store/preference_store.h"
+#include "support/app/app_window.h"
+#include "support/app/screen_driver.h"
+#include "support/await_task.h"
+#include "support/screen_pixels.h"
+#include "support/test_http_server.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace kevora::test {
+namespace {
+
+const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
+
+struct Channel {
+    int id = 0;
+    QString name;
+    std::optional<QString> icon; ///< none: the member is left out
+};
+
+QByteArray channelsAnswer(const QList<Channel>& channels) {
+    QJsonArray list;
+    for (const Channel& channel : channels) {
+        QJsonObject object{{u"name"_s, channel.name},
+                           {u"stream_type"_s, u"live"_s},
+                           {u"stream_id"_s, channel.id},
+                           {u"category_id"_s, u"7"_s}};
+        if (channel.icon)
+            object.insert(u"stream_icon"_s, *channel.icon);
+        list.append(object);
+    }
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+StreamItem favorite(std::int64_t id, const char* name, const char* type) {
+    StreamItem item;
+    item.id = id;
+    item.name = name;
+    item.type = type;
+    return item;
+}
+
+void storeFavorites(const std::vector<StreamItem>& items) {
+    for (const StreamItem& item : items)
+        QVERIFY(awaitTask(Favorites::toggle(item)).value.value_or(false));
+}
+
+class LiveChannelsScreenTest : public QObject {
+    Q_OBJECT
+
+    /// Signs in and opens the live category of that label.
+    void openCategory(AppWindow& app, const QString& label) {
+        signIn(app, m_server.origin());
+        app.click(app.find(u"liveTvTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QQuickItem* grid = app.find(u"categoryGrid"_s);
+        QTRY_VERIFY(grid->property("count").toInt() > 2);
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = categoryRow(app, label)) != nullptr);
+        app.click(entry);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+    }
+
+    static QQuickItem* categoryRow(AppWindow& app, const QString& label) {
+        for (QQuickItem* item : itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
+            if (item->property("text").toString() == label)
+                return item;
+        return nullptr;
+    }
+
+    static QQuickItem* list(AppWindow& app) { return onScreen(app, u"channelList"_s); }
+    static QList<QQuickItem*> rows(AppWindow& app) { return shownRows(list(app), u"channelRow"_s); }
+
+    static QStringList names(AppWindow& app) {
+        QStringList shown;
+        for (QQuickItem* row : rows(app))
+            shown.append(textOf(row, u"channelName"_s));
+        return shown;
+    }
+
+    static QQuickItem* rowNamed(AppWindow& app, const QString& name) {
+        for (QQuickItem* row : rows(app))
+            if (textOf(row, u"channelName"_s) == name)
+                return row;
+        return nullptr;
+    }
+
+    static QQuickItem* part(QQuickItem* row, const QString& name) {
+        return row->findChild<QQuickItem*>(name);
+    }
+
+    void standInPlayer(AppWindow& app) {
+        pointRoute(app, u"player"_s, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_PLAYER)));
+    }
+
+    static QString notice(AppWindow& app) {
+        QQuickItem* bar = app.find(u"noticeBar"_s);
+        return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
+    }
+
+    int requestsFor(const QString& action) const {
+        int count = 0;
+        for (const HttpRequest& request : m_server.requests())
+            count += request.queryValue(u"action"_s) == action ? 1 : 0;
+        return count;
+    }
+
+    TestHttpServer m_server;
+    QString m_deadOrigin;
+    QTemporaryDir m_files;
+    QList<Channel> m_sports;
+
+private Q_SLOTS:
+    void initTestCase() {
+        prepareAppEnvironment();
+        {
+            TestHttpServer gone;
+            m_deadOrigin = gone.origin();
+        }
+        // A real picture on disk: a logo that named it would show it if it were ever read.
+        QFile local(m_files.filePath(u"logo.png"_s));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write(plainPng({64, 64}, QColor(0xFF, 0x8C, 0x00)));
+        local.close();
+        m_sports = {
+            {1, u"BBC One"_s, m_server.url(u"/logo.png"_s)},
+            {2, u"Sky Sports News"_s, QString()},
+            {3, u"Sky News Arabia"_s, m_deadOrigin + u"/logo.png"_s},
+            {4, u"Local File"_s, QUrl::fromLocalFile(local.fileName()).toString()},
+            {5, u"Broken Logo"_s, m_server.url(u"/broken.png"_s)},
+            {6, u"CNN International"_s, std::nullopt},
+        };
+        m_server.route("/logo.png", HttpResponse::withBody(
+                                        plainPng({64, 64}, QColor(0xFF, 0x8C, 0x00)), "image/png"));
+        m_server.route("/broken.png", HttpResponse::withBody("not a picture", "image/png"));
+        m_server.route("/player_api.php", [this](const HttpRequest& request) {
+            const QString action = request.queryValue(u"action"_s).value_or(QString());
+            const QString category = request.queryValue(u"category_id"_s).value_or(QString());
+            if (action == u"get_live_categories")
+                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"},)"
+                                              R"({"category_id":"3","category_name":"Empty"}])",
+                                              "application/json");
+            if (action == u"get_live_streams")
+                return HttpResponse::withBody(
+                    channelsAnswer(category == u"3" ? QList<Channel>() : m_sports),
+                    "application/json");
+            if (action == u"get_short_epg")
+                return HttpResponse::withBody(R"({"epg_listings":[]})", "application/json");
+            return HttpResponse::withBody(kSignedIn, "application/json");
+        });
+    }
+
+    void aRowShowsLogoNameButtonsAndBadge() {
+        AppWindow app({1280, 720});
+        openCategory(app, u"SPORTS"_s);
+        QTRY_COMPARE(names(app),
+                     (QStringList{u"BBC One"_s, u"Sky Sports News"_s, u"Sky News Arabia"_s,
+                                  u"Local File"_s, u"Broken Logo"_s, u"CNN International"_s}));
+        // The title at the start of the bar, the search field's hint.
+        QQuickItem* title = onScreen(app, u"titleText"_s);
+        QCOMPARE(title->property("text").toString(), u"Sports"_s);
+        QCOMPARE(title->property("horizontalAlignment").toInt(), int(Qt::AlignLeft));
+        QVERIFY(title->mapToScene({}).x() < 80);
+        QCOMPARE(onScreen(app, u"searchInput"_s)->property("placeholderText").toString(),
+                 u"Search for a channel..."_s);
+
+        const QList<QQuickItem*> shown = rows(app);
+        QQuickItem* square = part(shown[0], u"logoSquare"_s);
+        QCOMPARE(square->size(), QSizeF(56, 56));
+        QCOMPARE(square->property("radius").toReal(), 10.0);
+        QCOMPARE(square->property("color").value<QColor>(), QColor(0x0A, 0x18, 0x3A));
+        QCOMPARE(part(shown[0], u"guideButton"_s)->property("tip").toString(), u"EPG"_s);
+        QCOMPARE(part(shown[0], u"favoriteButton"_s)->property("tip").toString(), u"Favorite"_s);
+        QCOMPARE(part(shown[0], u"favoriteButton"_s)->property("glyphColor").value<QColor>(),
+                 QColor(0xE9, 0x3F, 0xD8));
+        // Thin dividers between the rows, none under the last.
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QCOMPARE(part(shown[i], u"divider"_s)->isVisible(), i < shown.size() - 1);
+
+        // The logo that loads shows; every other one shows the television icon in cyan.
+        QQuickItem* loaded = part(shown[0], u"logo"_s);
+        QTRY_VERIFY(loaded->property("loaded").toBool());
+        QVERIFY(!part(loaded, u"fallback"_s)->isVisible());
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            QQuickItem* logo = part(shown[i], u"logo"_s);
+            QTRY_VERIFY2(part(logo, u"fallback"_s)->isVisible(),
+                         qPrintable(textOf(shown[i], u"channelName"_s)));
+            QCOMPARE(part(logo, u"fallback"_s)->property("text").toString(), u"\ue333"_s);
+            QCOMPARE(part(logo, u"fallback"_s)->property("color").value<QColor>(),
+                     QColor(0x00, 0xE0, 0xE6));
+            QVERIFY(!logo->property("loaded").toBool());
+        }
+        // The local file is never asked for.
+        QCOMPARE(part(part(shown[3], u"logo"_s), u"picture"_s)->property("source").toUrl(), QUrl());
+        QTest::qWait(200);
+        QVERIFY(!part(shown[3], u"logo"_s)->property("loaded").toBool());
+    }
+
+    void noChannelsFound_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty category") << u"EMPTY"_s << QString();
+        QTest::newRow("favorites without live ones") << u"FAVOURITE"_s << QString();
+        QTest::newRow("nothing matches") << u"SPORTS"_s << u"zzz"_s;
+    }
+
+    void noChannelsFound() {
+        QFETCH(QString, category);
+        QFETCH(QString, typed);
+        AppWindow app({1280, 720}, [] {
+            storeFavorites({favorite(1, "BBC One", "movie"), favorite(2, "Sky", "series")});
+        });
+        openCategory(app, category);
+        if (!typed.isEmpty()) {
+            QTRY_VERIFY(!names(app).isEmpty());
+            app.type(onScreen(app, u"searchInput"_s), typed);
+        }
+        QQuickItem* message = onScreen(app, u"stateMessage"_s);
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(), u"No channels found"_s);
+        QCOMPARE(message->property("color").value<QColor>(), QColor(0x9F, 0xB0, 0xD0));
+        QVERIFY(names(app).isEmpty());
+    }
+
+    void aFailingListShowsItsSentenceInRed() {
+        auto server = std::make_unique<TestHttpServer>();
+        server->route("/player_api.php", [](const HttpRequest& request) {
+            const QString action = request.queryValue(u"action"_s).value_or(QString());
+            if (action == u"get_live_categories")
+                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
+                                              "application/json");
+            if (action == u"get_live_streams")
+                return HttpResponse::withBody("<html>Fatal error</html>", "text/html");
+            return HttpResponse::withBody(kSignedIn, "application/json");
+        });
+        AppWindow app({1280, 720});
+        signIn(app, server->origin());
+        app.click(app.find(u"liveTvTile"_s));
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QQuickItem* sports = nullptr;
+        QTRY_VERIFY((sports = categoryRow(app, u"SPORTS"_s)) != nullptr);
+        app.click(sports);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QQuickItem* message = onScreen(app, u"stateMessage"_s);
+        QTRY_VERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(),
+                 u"Something went wrong. Please try again."_s);
+        QCOMPARE(message->property("color").value<QColor>(), QColor(0xFF, 0x52, 0x52));
+        // The search field stays usable and changes nothing.
+        app.type(onScreen(app, u"searchInput"_s), u"a"_s);
+        QCOMPARE(message->property("text").toString(),
+                 u"Something went wrong. Please try again."_s);
+        QVERIFY(names(app).isEmpty());
+    }
+
+    void favoritesListsTheLiveOnesInStoredOrder() {
+        AppWindow app({1280, 720}, [] {
+            storeFavorites({favorite(9, "Arte", "live"), favorite(9, "Arte, the film", "movie"),
+                            favorite(3, "Al Jazeera", "live"), favorite(4, "Lost", "series")});
+        });
+        const int asked = requestsFor(u"get_live_streams"_s);
+        openCategory(app, u"FAVOURITE"_s);
+        QTRY_COMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
+        QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"FAVOURITE"_s);
+        QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
+
+        // Removing one says so and leaves it listed until the list is opened again.
+        app.click(part(rowNamed(app, u"Arte"_s), u"favoriteButton"_s));
+        QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
+        QCOMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
+    }
+
+    void theSearchNarrowsTheChannels_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList sky{u"Sky Sports News"_s, u"Sky News Arabia"_s};
+        QTest::newRow("lower case") << u"sky"_s << sky;
+        QTest::newRow("capitals") << u"SKY"_s << sky;
+        QTest::newRow("mixed") << u"sKy NeWs"_s << QStringList{u"Sky News Arabia"_s};
+        QTest::newRow("trailing space") << u"news "_s << QStringList{u"Sky News Arabia"_s};
+        QTest::newRow("without it")
+            << u"news"_s << QStringList{u"Sky Sports News"_s, u"Sky News Arabia"_s};
+    }
+
+    void theSearchNarrowsTheChannels() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        AppWindow app({1280, 720});
+        openCategory(app, u"SPORTS"_s);
+        QTRY_COMPARE(names(app).size(), 6);
+        const int asked = requestsFor(u"get_live_streams"_s);
+        app.type(onScreen(app, u"searchInput"_s), typed);
+        QCOMPARE(names(app), shown);
+        QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
+    }
+
+    void playingRecordsTheChannelThenOpensThePlayer_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("the name") << u"channelName"_s;
+        QTest::newRow("the logo") << u"logoSquare"_s;
+        QTest::newRow("the play badge") << u"playBadge"_s;
+    }
+
+    void playingRecordsTheChannelThenOpensThePlayer() {
+        QFETCH(QString, clicked);
+        AppWindow app({1280, 720});
+        standInPlayer(app);
+        openCategory(app, u"SPORTS"_s);
+        QTRY_VERIFY(rowNamed(app, u"Sky Sports News"_s) != nullptr);
+        app.click(part(rowNamed(app, u"Sky Sports News"_s), clicked));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
+        QCOMPARE(app.depth(), 4);
+        const QString url = app.currentScreen()->property("url").toString();
+        QCOMPARE(app.currentScreen()->property("title").toString(), u"Sky Sports News"_s);
+        QCOMPARE(url, m_server.origin() + u"/viewer/pw/2"_s);
+        const auto recent = awaitTask(RecentHistory::all());
+        QVERIFY(recent.value && !recent.value->empty());
+        QCOMPARE(recent.value->front().title, u"Sky Sports News"_s);
+        QCOMPARE(recent.value->front().url, url);
+        QCOMPARE(recent.value->front().icon, QString());
+    }
+
+    void theButtonsDoNotPlay() {
+        AppWindow app({1280, 720});
+        standInPlayer(app);
+        openCategory(app, u"SPORTS"_s);
+        QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
+        app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
+        QTRY_COMPARE(notice(app), u"Added to favorites"_s);
+        app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
+        QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
+        QCOMPARE(app.currentScreen()->objectName(), u"liveTvScreen"_s);
+        // Nothing was played, and the list was not asked for again.
+        QVERIFY(awaitTask(RecentHistory::all()).value->empty());
+        QCOMPARE(names(app).size(), 6);
+
+        app.click(part(rowNamed(app, u"BBC One"_s), u"guideButton"_s));
+        QVERIFY(app.waitForScreen(u"epgScreen"_s));
+        QVERIFY(awaitTask(RecentHistory::all()).value->empty());
+    }
+
+    void noPlayerWhenRecordingFails() {
+        // A recent list that cannot be read: recording fails before anything is written.
+        AppWindow app({1280, 720}, [] {
+            QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s,
+                                                                    {u"{\"title\":\"no url\"}"_s}))
+                        .finished);
+        });
+        standInPlayer(app);
+        openCategory(app, u"SPORTS"_s);
+        QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
+        app.click(part(rowNamed(app, u"BBC One"_s), u"channelName"_s));
+        QTest::qWait(300);
+        QCOMPARE(app.currentScreen()->objectName(), u"liveTvScreen"_s);
+        QCOMPARE(app.depth(), 3);
+        QCOMPARE(notice(app), QString());
+    }
+
+    void worksFromTheKeyboard() {
+        AppWindow app({1280, 720});
+        standInPlayer(app);
+        openCategory(app, u"SPORTS"_s);
+        QTRY_COMPARE(names(app).size(), 6);
+        QQuickItem* channels = list(app);
+        QTRY_VERIFY(channels->hasActiveFocus());
+        QCOMPARE(channels->property("currentIndex").toInt(), 0);
+        // The list settles on its first row (a step it takes after the rows arrive) before a
+        // key comes; a person is never that quick.
+        QTest::qWait(50);
+        QCOMPARE(channels->property("currentIndex").toInt(), 0);
+
+        // Down to the second row, Right to its "EPG" button: Enter opens its guide.
+        pressKey(app, Qt::Key_Down);
+        pressKey(app, Qt::Key_Right);
+        QVERIFY(part(rows(app)[1], u"guideButton"_s)->property("marked").toBool());
+        pressKey(app, Qt::Key_Return);
+        QVERIFY(app.waitForScreen(u"epgScreen"_s));
+        QVERIFY(onScreen(app, u"titleText"_s)
+                    ->property("text")
+                    .toString()
+                    .endsWith(u"Sky Sports News"_s));
+        // Escape comes back to the same place.
+        pressKey(app, Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QTRY_VERIFY(channels->hasActiveFocus());
+        QCOMPARE(channels->property("currentIndex").toInt(), 1);
+
+        // Right again to "Favorite": Enter toggles it; Ctrl+D does too, from any part.
+        pressKey(app, Qt::Key_Right);
+        QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
+        pressKey(app, Qt::Key_Return);
+        QTRY_COMPARE(notice(app), u"Added to favorites"_s);
+        pressKey(app, Qt::Key_D, Qt::ControlModifier);
+        QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
+        // Ctrl+E opens the guide; Backspace comes back.
+        pressKey(app, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(app.waitForScreen(u"epgScreen"_s));
+        pressKey(app, Qt::Key_Backspace);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+
+        // Tab walks the parts and on to the next row; Shift+Tab walks back.
+        pressKey(app, Qt::Key_Left);
+        pressKey(app, Qt::Key_Left);
+        QVERIFY(part(rows(app)[1], u"rowMark"_s)->isVisible());
+        pressKey(app, Qt::Key_Tab);
+        pressKey(app, Qt::Key_Tab);
+        pressKey(app, Qt::Key_Tab);
+        QCOMPARE(channels->property("currentIndex").toInt(), 2);
+        QVERIFY(part(rows(app)[2], u"rowMark"_s)->isVisible());
+        pressKey(app, Qt::Key_Backtab);
+        QCOMPARE(channels->property("currentIndex").toInt(), 1);
+        QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
+        pressKey(app, Qt::Key_Tab);
+
+        // Typing searches; Down goes back to the list, whose first match is current.
+        typeKeys(app, u"arab"_s);
+        QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
+        QCOMPARE(names(app), QStringList{u"Sky News Arabia"_s});
+        pressKey(app, Qt::Key_Down);
+        QVERIFY(channels->hasActiveFocus());
+        QCOMPARE(channels->property("currentIndex").toInt(), 0);
+        // Up from the first row goes to the field, Tab from the field to the list.
+        pressKey(app, Qt::Key_Up);
+        QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
+        pressKey(app, Qt::Key_Tab);
+        QVERIFY(channels->hasActiveFocus());
+        QVERIFY(part(rows(app)[0], u"rowMark"_s)->isVisible());
+
+        // Enter on the row plays it.
+        pressKey(app, Qt::Key_Return);
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
+        QCOMPARE(app.currentScreen()->property("title").toString(), u"Sky News Arabia"_s);
+        pop(app);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"arab"_s);
+
+        // Backspace outside the field goes back to the categories, Escape from there home.
+        QTRY_VERIFY(channels->hasActiveFocus());
+        pressKey(app, Qt::Key_Backspace);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        pressKey(app, Qt::Key_Escape);
+        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+    }
+
+    void backReturnsWithTheSearchAndScrollAsTheyWere() {
+        const QList<Channel> kept = m_sports;
+        m_sports.clear();
+        for (int i = 0; i < 300; ++i)
+            m_sports.append({100 + i, u"Channel %1"_s.arg(i), QString()});
+        AppWindow app({800, 600});
+        standInPlayer(app);
+        openCategory(app, u"SPORTS"_s);
+        QTRY_VERIFY(!names(app).isEmpty());
+        app.type(onScreen(app, u"searchInput"_s), u"channel 1"_s);
+        QCOMPARE(names(app).first(), u"Channel 1"_s);
+        list(app)->setProperty("contentY", 2000);
+        QTest::qWait(50);
+        const qreal scrolled = list(app)->property("contentY").toReal();
+        QVERIFY(scrolled > 1500);
+        const QString name = names(app).at(2);
+        app.click(part(rowNamed(app, name), u"channelName"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
+        pop(app);
+        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"channel 1"_s);
+        QCOMPARE(list(app)->property("contentY").toReal(), scrolled);
+        QVERIFY(names(app).contains(name));
+        m_sports = kept;
+    }
+};
+
+} // namespace
+} // namespace kevora::test
+
+QTEST_MAIN(kevora::test::LiveChannelsScreenTest)
+#include "live_channels_screen_test.moc"
