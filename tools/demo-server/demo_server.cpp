@@ -55,7 +55,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     connect(&m_streams, &TestStreams::ready, this, [this] {
         loadLiveLoop();
         if (m_streamsReady)
-            emit streamsReady();
+            Q_EMIT streamsReady();
     });
     connect(&m_streams, &TestStreams::failed, this, &DemoServer::streamsFailed);
 }
@@ -74,7 +74,7 @@ bool DemoServer::start() {
 void DemoServer::loadLiveLoop() {
     QFile file(m_streams.path(TestStreams::Kind::liveTs));
     if (!file.open(QIODevice::ReadOnly)) {
-        emit streamsFailed(u"The live stream file cannot be read: "_s + file.errorString());
+        Q_EMIT streamsFailed(u"The live stream file cannot be read: "_s + file.errorString());
         return;
     }
     m_liveLoop = file.readAll();

@@ -34,7 +34,7 @@ public:
     /// Whether ffmpeg is making stream files that the cache folder did not hold yet.
     bool makingStreams() const { return m_streams.isMaking(); }
 
-signals:
+Q_SIGNALS:
     /// The test streams are there: every URL answers.
     void streamsReady();
     /// The test streams could not be made; the catalogue still answers, streams give 503.

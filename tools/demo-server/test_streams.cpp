@@ -131,7 +131,7 @@ QString TestStreams::partialPath(Kind kind) const {
 void TestStreams::prepare() {
     if (!QDir().mkpath(m_folder)) {
         QTimer::singleShot(0, this, [this] {
-            emit failed(u"The cache folder "_s + m_folder + u" cannot be created."_s);
+            Q_EMIT failed(u"The cache folder "_s + m_folder + u" cannot be created."_s);
         });
         return;
     }
@@ -145,7 +145,7 @@ void TestStreams::prepare() {
             startFfmpeg(kind);
         }
     if (m_running.isEmpty() && !m_problems.isEmpty()) {
-        QTimer::singleShot(0, this, [this] { emit failed(m_problems.join(u' ')); });
+        QTimer::singleShot(0, this, [this] { Q_EMIT failed(m_problems.join(u' ')); });
         return;
     }
     if (m_running.isEmpty())
@@ -257,9 +257,9 @@ void TestStreams::finishOne(QProcess* process, Kind kind, bool succeeded, const 
     if (!m_running.isEmpty())
         return;
     if (m_problems.isEmpty())
-        emit ready();
+        Q_EMIT ready();
     else
-        emit failed(m_problems.join(u' '));
+        Q_EMIT failed(m_problems.join(u' '));
 }
 
 } // namespace kevora::demo

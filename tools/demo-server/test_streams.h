@@ -35,7 +35,7 @@ public:
     bool isMaking() const { return !m_running.isEmpty(); }
     QString path(Kind kind) const;
 
-signals:
+Q_SIGNALS:
     void ready();
     /// The reason, as a sentence for the person running the server.
     void failed(const QString& reason);

@@ -37,7 +37,7 @@ void SkimWatch::setView(QQuickItem* view) {
                     metaObject()->method(metaObject()->indexOfSlot("contentMoved()")));
     }
     followWindow();
-    emit viewChanged();
+    Q_EMIT viewChanged();
 }
 
 void SkimWatch::followWindow() {
@@ -71,7 +71,7 @@ void SkimWatch::setSkimming(bool skimming) {
     if (skimming == m_skimming)
         return;
     m_skimming = skimming;
-    emit skimmingChanged();
+    Q_EMIT skimmingChanged();
 }
 
 } // namespace kevora

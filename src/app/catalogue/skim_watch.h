@@ -32,11 +32,11 @@ public:
     void setView(QQuickItem* view);
     bool skimming() const { return m_skimming; }
 
-signals:
+Q_SIGNALS:
     void viewChanged();
     void skimmingChanged();
 
-private slots:
+private Q_SLOTS:
     void contentMoved();
 
 private:

@@ -211,7 +211,7 @@ void DiagonalGradientPanel::setRadius(qreal radius) {
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
-    emit radiusChanged();
+    Q_EMIT radiusChanged();
     update();
 }
 
@@ -220,7 +220,7 @@ void DiagonalGradientPanel::setColors(const QVariantList& colors) {
     m_colors.clear();
     for (const QVariant& value : colors)
         m_colors.append(value.value<QColor>());
-    emit colorsChanged();
+    Q_EMIT colorsChanged();
     update();
 }
 

@@ -28,7 +28,7 @@ public:
     QVariantList colors() const { return m_colorValues; }
     void setColors(const QVariantList& colors);
 
-signals:
+Q_SIGNALS:
     void radiusChanged();
     void colorsChanged();
 

@@ -14,7 +14,7 @@ void GradientTextPainter::setText(const QString& text) {
     if (m_text == text)
         return;
     m_text = text;
-    emit changed();
+    Q_EMIT changed();
     update();
 }
 
@@ -22,7 +22,7 @@ void GradientTextPainter::setFont(const QFont& font) {
     if (m_font == font)
         return;
     m_font = font;
-    emit changed();
+    Q_EMIT changed();
     update();
 }
 
@@ -31,7 +31,7 @@ void GradientTextPainter::setColors(const QVariantList& colors) {
     m_colors.clear();
     for (const QVariant& value : colors)
         m_colors.append(value.value<QColor>());
-    emit changed();
+    Q_EMIT changed();
     update();
 }
 

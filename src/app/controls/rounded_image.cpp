@@ -41,7 +41,7 @@ void RoundedImage::setSource(const QUrl& source) {
     if (m_source == source)
         return;
     m_source = source;
-    emit sourceChanged();
+    Q_EMIT sourceChanged();
     scheduleDecode();
 }
 
@@ -49,7 +49,7 @@ void RoundedImage::setRadius(qreal radius) {
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
-    emit radiusChanged();
+    Q_EMIT radiusChanged();
     update();
 }
 
@@ -102,9 +102,9 @@ void RoundedImage::decode() {
         }
     }
     if (wasReady != ready())
-        emit readyChanged();
+        Q_EMIT readyChanged();
     if (decodedBefore != decodedSize())
-        emit decodedSizeChanged();
+        Q_EMIT decodedSizeChanged();
     update();
 }
 

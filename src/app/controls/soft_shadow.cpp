@@ -43,7 +43,7 @@ void SoftShadow::setColor(const QColor& color) {
     if (m_color == color)
         return;
     m_color = color;
-    emit colorChanged();
+    Q_EMIT colorChanged();
     update();
 }
 
@@ -51,7 +51,7 @@ void SoftShadow::setGlowRadius(qreal radius) {
     if (qFuzzyCompare(m_glowRadius, radius))
         return;
     m_glowRadius = radius;
-    emit glowRadiusChanged();
+    Q_EMIT glowRadiusChanged();
     update();
 }
 
@@ -59,7 +59,7 @@ void SoftShadow::setCornerRadius(qreal radius) {
     if (qFuzzyCompare(m_cornerRadius, radius))
         return;
     m_cornerRadius = radius;
-    emit cornerRadiusChanged();
+    Q_EMIT cornerRadiusChanged();
     update();
 }
 

@@ -28,7 +28,7 @@ public:
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
 
-signals:
+Q_SIGNALS:
     void colorChanged();
     void glowRadiusChanged();
     void cornerRadiusChanged();

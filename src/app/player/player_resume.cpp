@@ -88,7 +88,7 @@ void PlayerResume::setResumedAt(double seconds) {
     if (seconds == m_resumedAt)
         return;
     m_resumedAt = seconds;
-    emit resumedAtChanged();
+    Q_EMIT resumedAtChanged();
 }
 
 } // namespace kevora

@@ -38,7 +38,7 @@ public:
     /// never started keeps the place remembered earlier.
     void leave();
 
-signals:
+Q_SIGNALS:
     void resumedAtChanged();
 
 private:

@@ -32,7 +32,7 @@ void PlayerScreenController::setUrl(const QString& url) {
     if (url == m_url)
         return;
     m_url = url;
-    emit urlChanged();
+    Q_EMIT urlChanged();
 }
 
 void PlayerScreenController::switchTo(const QString& url) {

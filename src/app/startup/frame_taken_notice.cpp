@@ -14,7 +14,7 @@ QSGNode* FrameTakenNotice::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     // is queued to this item's thread and handled once the UI thread goes on.
     if (!m_told) {
         m_told = true;
-        emit taken();
+        Q_EMIT taken();
     }
     delete old;
     return nullptr;

@@ -15,7 +15,7 @@ class FrameTakenNotice : public QQuickItem {
 public:
     explicit FrameTakenNotice(QQuickItem* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void taken();
 
 protected:

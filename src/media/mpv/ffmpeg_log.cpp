@@ -48,7 +48,7 @@ void FfmpegLog::drain() {
         if (event->event_id != MPV_EVENT_LOG_MESSAGE)
             continue;
         const auto* message = static_cast<const mpv_event_log_message*>(event->data);
-        emit messageLogged(QByteArray(message->prefix), QByteArray(message->text));
+        Q_EMIT messageLogged(QByteArray(message->prefix), QByteArray(message->text));
     }
 }
 

@@ -29,7 +29,7 @@ public:
     /// Reads the warnings and errors of the core `handle`, the first of the process.
     static void listenTo(const MpvApi& api, mpv_handle* handle);
 
-signals:
+Q_SIGNALS:
     /// One message: the module that sent it ("ffmpeg", "ffmpeg/demuxer", ...) and its text.
     void messageLogged(const QByteArray& prefix, const QByteArray& text);
 

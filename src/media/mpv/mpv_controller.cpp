@@ -132,7 +132,7 @@ void MpvController::drainEvents() {
         switch (event->event_id) {
         case MPV_EVENT_NONE:
             if (ended)
-                emit fileEnded(ended->first, ended->second);
+                Q_EMIT fileEnded(ended->first, ended->second);
             return;
         case MPV_EVENT_PROPERTY_CHANGE:
             handlePropertyChange(event->data);
@@ -143,15 +143,15 @@ void MpvController::drainEvents() {
             // An end held back above happened before this command: it is told first, so that
             // it is never taken for what followed the command.
             if (const auto before = std::exchange(ended, std::nullopt))
-                emit fileEnded(before->first, before->second);
+                Q_EMIT fileEnded(before->first, before->second);
             if (alive)
-                emit commandDone(event->reply_userdata);
+                Q_EMIT commandDone(event->reply_userdata);
             break;
         case MPV_EVENT_FILE_LOADED:
-            emit fileLoaded();
+            Q_EMIT fileLoaded();
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            emit playbackRestarted();
+            Q_EMIT playbackRestarted();
             break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<const mpv_event_end_file*>(event->data);
@@ -160,7 +160,7 @@ void MpvController::drainEvents() {
             else if (end->reason == MPV_END_FILE_REASON_EOF)
                 ended.emplace(EndReason::Eof, 0);
             else
-                emit fileEnded(EndReason::Stopped, 0);
+                Q_EMIT fileEnded(EndReason::Stopped, 0);
             break;
         }
         default:
@@ -180,7 +180,7 @@ void MpvController::handlePropertyChange(const void* property) {
         value = QString::fromUtf8(*static_cast<const char* const*>(change->data));
     else if (change->format == MPV_FORMAT_NODE)
         value = fromNode(*static_cast<const mpv_node*>(change->data));
-    emit propertyChanged(QByteArray(change->name), value);
+    Q_EMIT propertyChanged(QByteArray(change->name), value);
 }
 
 } // namespace kevora

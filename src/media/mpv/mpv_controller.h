@@ -40,7 +40,7 @@ public:
     /// Stops listening to the core and lets go of it; later calls do nothing.
     void release();
 
-signals:
+Q_SIGNALS:
     /// A value of an observed property; an invalid QVariant when the property is unavailable.
     void propertyChanged(const QByteArray& name, const QVariant& value);
     /// mpv carried out the command sent with this tag; what it reports before is older.

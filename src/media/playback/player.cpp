@@ -161,8 +161,8 @@ void Player::switchTo(const MediaItem& media) {
         m_controller->setProperty(mpv::property::volume, double(m_volume));
         m_controller->setProperty(mpv::property::mute, m_muted);
         open(media, true);
-        emit spareCoreChanged();
-        emit coreChanged();
+        Q_EMIT spareCoreChanged();
+        Q_EMIT coreChanged();
     } else {
         open(media, true);
     }
@@ -189,7 +189,7 @@ void Player::lookForSpare() {
     m_spare = MpvCore::acquireResting(defaultOptions());
     if (m_spare) {
         m_spareTimer.stop();
-        emit spareCoreChanged();
+        Q_EMIT spareCoreChanged();
     } else if (m_spareLooks-- == 0) {
         MpvCore::prepareResting(defaultOptions());
     }
@@ -199,7 +199,7 @@ void Player::releaseSpare() {
     m_spareTimer.stop();
     m_spareOutputReady = false;
     if (std::exchange(m_spare, nullptr))
-        emit spareCoreChanged();
+        Q_EMIT spareCoreChanged();
 }
 
 void Player::setSpareOutputReady(bool ready) {
@@ -250,7 +250,7 @@ void Player::retry() {
 
 void Player::setLive(bool live) {
     if (std::exchange(m_live, live) != live)
-        emit liveChanged();
+        Q_EMIT liveChanged();
 }
 
 void Player::pause() {
@@ -303,7 +303,7 @@ void Player::dispose() {
         m_controller->release();
     }
     updateState([&] { m_disposed = true; });
-    emit coreChanged();
+    Q_EMIT coreChanged();
 }
 
 std::shared_ptr<MpvCore> Player::core() const {
@@ -339,16 +339,16 @@ void Player::onPropertyChanged(const QByteArray& name, const QVariant& value) {
         updateState([&] { m_buffering = value.toBool(); });
     } else if (name == property::seekable) {
         if (std::exchange(m_seekable, value.toBool()) != m_seekable)
-            emit seekableChanged();
+            Q_EMIT seekableChanged();
     } else if (name == property::volume) {
         const int level = int(std::lround(value.toDouble()));
         if (value.isValid() && std::exchange(m_volume, level) != level)
-            emit volumeChanged();
+            Q_EMIT volumeChanged();
     } else if (name == property::currentAudioOutput) {
         AudioOutputChoice::forProcess().opened(value.toString().toUtf8(), m_triedAudioOutputs);
     } else if (name == property::mute) {
         if (std::exchange(m_muted, value.toBool()) != m_muted)
-            emit mutedChanged();
+            Q_EMIT mutedChanged();
     }
 }
 
@@ -360,7 +360,7 @@ Player::LoadedFile Player::openingFileLoaded() const {
 
 void Player::forgetLoadedFile() {
     if (std::exchange(m_newestLoadedAtUs, 0) != 0)
-        emit openingFileLoadedChanged();
+        Q_EMIT openingFileLoadedChanged();
 }
 
 void Player::onFileLoaded() {
@@ -369,7 +369,7 @@ void Player::onFileLoaded() {
         return;
     const std::shared_ptr<MpvCore>& core = m_controller->core();
     m_newestLoadedAtUs = std::max<qint64>(1, core->api().timeMicroseconds(core->handle()));
-    emit openingFileLoadedChanged();
+    Q_EMIT openingFileLoadedChanged();
 }
 
 void Player::onPlaybackRestarted() {
@@ -426,21 +426,21 @@ void Player::setPosition(double position) {
     if (!std::isfinite(position))
         position = 0;
     if (std::exchange(m_position, position) != position)
-        emit positionChanged();
+        Q_EMIT positionChanged();
 }
 
 void Player::setDuration(double duration) {
     if (!std::isfinite(duration) || duration < 0)
         duration = 0;
     if (std::exchange(m_duration, duration) != duration)
-        emit durationChanged();
+        Q_EMIT durationChanged();
 }
 
 void Player::updateState(const std::function<void()>& change) {
     const State before = state();
     change();
     if (state() != before)
-        emit stateChanged();
+        Q_EMIT stateChanged();
 }
 
 } // namespace kevora

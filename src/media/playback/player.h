@@ -118,7 +118,7 @@ public:
     };
     LoadedFile openingFileLoaded() const;
 
-signals:
+Q_SIGNALS:
     void stateChanged();
     void positionChanged();
     void durationChanged();

@@ -50,7 +50,7 @@ void PlayerTracks::setController(MpvController* controller) {
     if (!m_audio.isEmpty() || !m_subtitles.isEmpty()) {
         m_audio.clear();
         m_subtitles.clear();
-        emit changed();
+        Q_EMIT changed();
     }
     if (!m_controller)
         return;
@@ -116,7 +116,7 @@ void PlayerTracks::onPropertyChanged(const QByteArray& name, const QVariant& val
         return;
     m_audio = std::move(audio);
     m_subtitles = std::move(subtitles);
-    emit changed();
+    Q_EMIT changed();
 }
 
 } // namespace kevora

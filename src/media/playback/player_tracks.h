@@ -50,7 +50,7 @@ public:
     /// 0 turns subtitles off.
     Q_INVOKABLE void selectSubtitle(int id);
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:

@@ -20,14 +20,14 @@ void SystemVolume::setVolume(int volume) {
     if (volume == m_volume)
         return;
     m_volume = volume;
-    emit volumeChanged();
+    Q_EMIT volumeChanged();
 }
 
 void SystemVolume::setMuted(bool muted) {
     if (muted == m_muted)
         return;
     m_muted = muted;
-    emit mutedChanged();
+    Q_EMIT mutedChanged();
 }
 
 void SystemVolume::adjust(int step) {

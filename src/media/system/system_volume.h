@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE void adjust(int step);
     Q_INVOKABLE void toggleMuted() { setMuted(!m_muted); }
 
-signals:
+Q_SIGNALS:
     void volumeChanged();
     void mutedChanged();
 

@@ -102,7 +102,7 @@ void VideoController::updateKeepAwake() {
     if (playing == m_keepAwake->isActive())
         return;
     m_keepAwake->setActive(playing);
-    emit keepingAwakeChanged();
+    Q_EMIT keepingAwakeChanged();
 }
 
 void VideoController::applySystemVolume() {

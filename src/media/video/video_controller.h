@@ -38,7 +38,7 @@ public:
     /// A position or duration as the controls show it.
     Q_INVOKABLE QString formatTime(double seconds) const;
 
-signals:
+Q_SIGNALS:
     void keepingAwakeChanged();
 
 private:

@@ -45,7 +45,7 @@ void VideoSurface::setController(VideoController* controller) {
     }
     refreshCore();
     updateDevicePixelRatio();
-    emit controllerChanged();
+    Q_EMIT controllerChanged();
 }
 
 QQuickFramebufferObject::Renderer* VideoSurface::createRenderer() const {
@@ -70,7 +70,7 @@ void VideoSurface::onRenderContextFreed(const MpvCore* core) {
 void VideoSurface::onFrameRendered() {
     ++m_framesRendered;
     updateBlank();
-    emit framesRenderedChanged();
+    Q_EMIT framesRenderedChanged();
 }
 
 void VideoSurface::itemChange(ItemChange change, const ItemChangeData& data) {

@@ -47,7 +47,7 @@ public:
     void onRenderContextFreed(const MpvCore* core);
     void onFrameRendered();
 
-signals:
+Q_SIGNALS:
     void controllerChanged();
     void framesRenderedChanged();
 

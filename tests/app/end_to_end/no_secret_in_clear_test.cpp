@@ -36,7 +36,7 @@ bool writeFile(const QString& path, const QByteArray& content) {
 
 class TestNoSecretInClear : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void scanFindsEveryForm();
     void nothingHoldsThePassword();

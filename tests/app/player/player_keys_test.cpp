@@ -35,7 +35,7 @@ class PlayerKeysTest : public QObject {
 
     kevora::test::TestHttpServer m_server;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         kevora::test::prepareAppEnvironment();
         kevora::test::prepareMediaLibrary();

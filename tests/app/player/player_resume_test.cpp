@@ -70,7 +70,7 @@ class PlayerResumeTest : public QObject {
         return app.find(u"resumeNoticeText"_s)->property("text").toString();
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         kevora::test::prepareAppEnvironment();
         kevora::test::prepareMediaLibrary();

@@ -35,7 +35,7 @@ QString describe(QColor colour) {
 class PlayerScreenTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
 

@@ -68,7 +68,7 @@ QByteArray readFile(const QString& path) {
 
 class TestCatalogueDecoder : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void decimalIntegers_data();
     void decimalIntegers();
     void realTextForms_data();

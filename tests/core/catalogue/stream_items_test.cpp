@@ -96,7 +96,7 @@ const QStringList trickyNames = {
 
 class TestStreamItems : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void searchKeyOfEveryCharacter();
     void searchKeyOfMalformedText_data();
     void searchKeyOfMalformedText();

@@ -38,7 +38,7 @@ std::vector<EpgEntry> decode(const QByteArray& json) {
 
 class TestGuideDecoding : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void base64_data();
     void base64();

@@ -43,7 +43,7 @@ namespace kevora {
 class FavoritesTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void noStoredListGivesEmpty() {
         const StorageTestEnvironment environment;
         QVERIFY(test::await(Favorites::all()).empty());

@@ -51,7 +51,7 @@ private:
 
     static QString sealed(const QString& plain) { return test::await(protect(plain)); }
 
-private slots:
+private Q_SLOTS:
     void noStoredListGivesEmpty() {
         const StorageTestEnvironment environment;
         QVERIFY(test::await(RecentHistory::all()).empty());

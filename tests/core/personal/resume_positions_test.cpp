@@ -31,7 +31,7 @@ void leave(const XtreamAccount& account, const QString& item, double position,
 class ResumePositionsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void remembersOnlyBetweenTheFirstMinuteAndNinetyFivePercent_data() {
         QTest::addColumn<double>("position");
         QTest::addColumn<double>("duration");

@@ -42,7 +42,7 @@ private:
         return key;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { QVERIFY(!KeyringKeyStore().lookup().answered); }
 
     void keyFileIsCreatedPrivateAndKeptForTheNextRun() {

@@ -23,7 +23,7 @@ private:
         return *found.key;
     }
 
-private slots:
+private Q_SLOTS:
     // Runs first, while the private keyring is still empty.
     void keyFileFromAnEarlierRunWinsOverAnEmptyKeyring() {
         const StorageTestEnvironment environment;

@@ -20,7 +20,7 @@ private:
         return environment.settings()->value(u"xtream_account"_s).toString();
     }
 
-private slots:
+private Q_SLOTS:
     void firstRunHasNoAccount() {
         const StorageTestEnvironment environment;
         QCOMPARE(test::await(Storage::load()), std::nullopt);

@@ -8,7 +8,7 @@ namespace kevora {
 class PreferenceStoreTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void absentKeysGiveNothing() {
         const StorageTestEnvironment environment;
         const PreferenceStore store = PreferenceStore::shared();

@@ -94,7 +94,7 @@ QString faultIn(const StoreContents& contents, const QString& kind) {
 
 class TestStoreSurvivesKill : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void everyChange_data();
     void everyChange();
     void quittingFinishesTheChangesAsked();

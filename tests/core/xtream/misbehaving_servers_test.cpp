@@ -600,7 +600,7 @@ private:
 
 class TestMisbehavingServers : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void cleanup();
     void everyCall_data();
     void everyCall();

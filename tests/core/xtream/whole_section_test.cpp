@@ -139,7 +139,7 @@ using WholeChange = std::function<HttpResponse(HttpResponse)>;
 class WholeSectionTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void cleanup();
     void singleAnswerOrCategories_data();
     void singleAnswerOrCategories();

@@ -14,7 +14,7 @@ using kevora::XtreamAccount;
 
 class TestXtreamAccount : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void base_data();
     void base();
     void toJsonKeepsOrderAndEscapes_data();

@@ -69,7 +69,7 @@ QList<QtMsgType> loggedMessages;
 
 class TestXtreamApi : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void cleanupTestCase();

@@ -74,7 +74,7 @@ Q_DECLARE_METATYPE(StreamItem)
 
 class TestXtreamCatalogue : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void cleanup();
     void requests_data();
     void requests();

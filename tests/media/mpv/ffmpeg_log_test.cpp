@@ -45,7 +45,7 @@ bool playsOn(MpvCore& core, const QString& url) {
 class CoreLogTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void ffmpegNeverPrintsWhenTheFirstCoreIsLetGoLast() {
         TestStreams streams;
         QVERIFY2(streams.ok(), qPrintable(streams.error()));

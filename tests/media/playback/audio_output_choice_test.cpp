@@ -9,7 +9,7 @@ using kevora::AudioOutputChoice;
 class AudioOutputChoiceTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void choosesFromWhatAnswered_data();
     void choosesFromWhatAnswered();
     void triesAllAgainOnceTheSoundSystemsChange();

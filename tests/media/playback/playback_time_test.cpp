@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 class PlaybackTimeTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void formats_data() {
         QTest::addColumn<double>("seconds");
         QTest::addColumn<QString>("text");

@@ -55,7 +55,7 @@ QByteArray withoutAudioSystemNoise(const QByteArray& output) {
 class PlayerTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanup();
 

@@ -38,7 +38,7 @@ class PlayerTracksTest : public QObject {
         return shown;
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         kevora::test::prepareMediaLibrary();
         m_streams.emplace();

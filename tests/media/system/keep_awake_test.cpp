@@ -20,7 +20,7 @@ public:
     QList<uint> released;
     uint lastCookie = 0;
 
-public slots:
+public Q_SLOTS:
     uint Inhibit(const QString& application, const QString&) {
         applications.append(application);
         return ++lastCookie;
@@ -35,7 +35,7 @@ public slots:
 class KeepAwakeTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus");
         QCoreApplication::setApplicationName(u"kevora"_s);

@@ -15,7 +15,7 @@ class HttpConnection : public QObject {
 public:
     HttpConnection(QTcpSocket* socket, const LoopbackHttpServer::Handler& handler, QObject* parent);
 
-signals:
+Q_SIGNALS:
     void closed();
 
 private:

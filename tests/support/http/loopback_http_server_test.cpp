@@ -90,7 +90,7 @@ private:
 
 class TestLoopbackHttpServer : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void answersTheRoute_data();
     void answersTheRoute();
     void recordsPathAndQuery();

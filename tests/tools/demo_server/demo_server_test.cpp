@@ -145,7 +145,7 @@ std::optional<T> awaited(QCoro::Task<T> task) {
 
 class TestDemoServer : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void signsInAndRejectsAWrongPassword();
     void listsEverySection_data();

@@ -73,7 +73,7 @@ QByteArray syntheticLoop() {
 
 class TestTsLoopSource : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void movesTheClockOnEveryRound();
     void pacesAfterTheHeadStart();
 };
