@@ -91,7 +91,7 @@ Run loadSection(const XtreamAccount& account) {
             run.lastProgress = source.progressText();
     });
     source.setAccount(AccountValue(account));
-    source.setKind(u"movies"_s);
+    source.setKind(kevora::SectionKind::Movies);
     clock.start();
     source.start();
     waitUntil([&] { return source.state() != ScreenRequest::State::Loading; }, 600000);

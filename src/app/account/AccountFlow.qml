@@ -26,10 +26,9 @@ Item {
             return;
         handedOver = true;
         if (controller.stage === AccountFlowController.Home)
-            stack.replace(flow, Qt.resolvedUrl("../home/HomeScreen.qml"),
-                          { account: controller.account }, StackView.Immediate);
+            Routes.replace(flow, "home", { account: controller.account }, true);
         else
-            stack.replace(flow, Qt.resolvedUrl("LoginScreen.qml"), {}, StackView.Immediate);
+            Routes.replace(flow, "signIn", {}, true);
     }
 
     // The stack must have finished taking this route before it can be replaced.

@@ -16,11 +16,7 @@ GradientBackground {
     LoginController {
         id: controller
         objectName: "controller"
-        onSignedIn: account => {
-            const stack = screen.StackView.view;
-            if (stack)
-                stack.replace(screen, Qt.resolvedUrl("../home/HomeScreen.qml"), { account: account });
-        }
+        onSignedIn: account => Routes.replace(screen, "home", { account: account })
     }
 
     Flickable {

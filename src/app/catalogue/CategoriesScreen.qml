@@ -10,8 +10,8 @@ CatalogueScreen {
     objectName: "categoriesScreen"
 
     required property account account
-    // "live", "movies" or "series".
-    required property string kind
+    // A SectionKind.
+    required property int kind
 
     title: source.title
     centerTitle: true

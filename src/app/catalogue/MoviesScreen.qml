@@ -39,7 +39,7 @@ CatalogueScreen {
         id: source
         objectName: "movieSource"
         account: screen.account
-        kind: "movies"
+        kind: SectionKind.Movies
         categoryId: screen.categoryId
         favoritesOnly: screen.favoritesOnly
     }

@@ -17,39 +17,37 @@ void CategoryListSource::setAccount(const AccountValue& account) {
     Q_EMIT inputsChanged();
 }
 
-void CategoryListSource::setKind(const QString& kind) {
-    if (kind == m_kind)
+void CategoryListSource::setKind(SectionKind kind) {
+    const std::optional<SectionKind> known = section::known(static_cast<int>(kind));
+    if (known == m_kind)
         return;
-    m_kind = kind;
+    m_kind = known;
     Q_EMIT inputsChanged();
 }
 
 QString CategoryListSource::title() const {
-    const auto kind = section::kindNamed(m_kind);
-    return kind ? section::title(*kind) : QString();
+    return m_kind ? section::title(*m_kind) : QString();
 }
 
 QString CategoryListSource::listRoute() const {
-    const auto kind = section::kindNamed(m_kind);
-    return kind ? section::listRoute(*kind) : QString();
+    return m_kind ? section::listRoute(*m_kind) : QString();
 }
 
 void CategoryListSource::begin() {
-    const auto kind = section::kindNamed(m_kind);
-    if (!kind || !m_account.isValid())
+    if (!m_kind || !m_account.isValid())
         throw std::invalid_argument("a categories screen needs an account and a section");
     const std::shared_ptr<const XtreamApi> client = m_account.client();
     auto show = [this](std::vector<Category> categories) {
         m_model->setCategories(categories);
     };
-    switch (*kind) {
-    case SectionKind::live:
+    switch (*m_kind) {
+    case SectionKind::Live:
         follow(client->getLiveCategories(), show);
         break;
-    case SectionKind::movies:
+    case SectionKind::Movies:
         follow(client->getVodCategories(), show);
         break;
-    case SectionKind::series:
+    case SectionKind::Series:
         follow(client->getSeriesCategories(), show);
         break;
     }

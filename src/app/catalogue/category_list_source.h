@@ -3,9 +3,11 @@
 #include "app/catalogue/category_list_model.h"
 #include "app/common/account_value.h"
 #include "app/common/screen_request.h"
+#include "core/catalogue/section_kind.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace kevora {
 
@@ -15,8 +17,8 @@ class CategoryListSource : public ScreenRequest {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kevora::AccountValue account READ account WRITE setAccount NOTIFY inputsChanged)
-    /// The section: "live", "movies" or "series".
-    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY inputsChanged)
+    /// The section (SectionKind.Live, .Movies or .Series); nothing loads without one.
+    Q_PROPERTY(kevora::SectionKinds::SectionKind kind READ kind WRITE setKind NOTIFY inputsChanged)
     /// The screen's title: "LIVE TV", "MOVIES" or "SERIES".
     Q_PROPERTY(QString title READ title NOTIFY inputsChanged)
     /// The route of the screen an entry opens: "liveChannels", "movies" or "series".
@@ -28,8 +30,9 @@ public:
 
     AccountValue account() const { return m_account; }
     void setAccount(const AccountValue& account);
-    QString kind() const { return m_kind; }
-    void setKind(const QString& kind);
+    /// The section; Live until one is set.
+    SectionKind kind() const { return m_kind.value_or(SectionKind::Live); }
+    void setKind(SectionKind kind);
     QString title() const;
     QString listRoute() const;
     CategoryListModel* model() const { return m_model; }
@@ -42,7 +45,7 @@ protected:
 
 private:
     AccountValue m_account;
-    QString m_kind;
+    std::optional<SectionKind> m_kind; ///< none until set, or when set to no section
     CategoryListModel* m_model;
 };
 

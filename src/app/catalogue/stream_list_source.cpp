@@ -45,10 +45,11 @@ void StreamListSource::setAccount(const AccountValue& account) {
     Q_EMIT inputsChanged();
 }
 
-void StreamListSource::setKind(const QString& kind) {
-    if (kind == m_kind)
+void StreamListSource::setKind(SectionKind kind) {
+    const std::optional<SectionKind> known = section::known(static_cast<int>(kind));
+    if (known == m_kind)
         return;
-    m_kind = kind;
+    m_kind = known;
     Q_EMIT inputsChanged();
 }
 
@@ -67,14 +68,13 @@ void StreamListSource::setFavoritesOnly(bool favoritesOnly) {
 }
 
 void StreamListSource::begin() {
-    const auto kind = section::kindNamed(m_kind);
-    if (!kind)
+    if (!m_kind)
         throw std::invalid_argument("a list screen needs a section");
     auto show = [this](StreamList list) {
         m_model->setList(std::move(list));
     };
     if (m_favoritesOnly) {
-        follow(favoriteItems(section::itemType(*kind)), show);
+        follow(favoriteItems(section::itemType(*m_kind)), show);
         return;
     }
     if (!m_account.isValid())
@@ -84,17 +84,17 @@ void StreamListSource::begin() {
     if (m_categoryId.isValid() && !m_categoryId.isNull())
         category = m_categoryId.toString();
     if (!category) {
-        loadWholeSection(*client, *kind);
+        loadWholeSection(*client, *m_kind);
         return;
     }
-    switch (*kind) {
-    case SectionKind::live:
+    switch (*m_kind) {
+    case SectionKind::Live:
         follow(client->getLiveStreams(category), show);
         break;
-    case SectionKind::movies:
+    case SectionKind::Movies:
         follow(client->getVodStreams(category), show);
         break;
-    case SectionKind::series:
+    case SectionKind::Series:
         follow(client->getSeries(category), show);
         break;
     }

@@ -4,11 +4,13 @@
 #include "app/common/account_value.h"
 #include "app/common/screen_request.h"
 #include "core/async/abandon_signal.h"
+#include "core/catalogue/section_kind.h"
 
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 namespace kevora {
 
@@ -24,8 +26,8 @@ class StreamListSource : public ScreenRequest {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kevora::AccountValue account READ account WRITE setAccount NOTIFY inputsChanged)
-    /// The section: "live", "movies" or "series".
-    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY inputsChanged)
+    /// The section (SectionKind.Live, .Movies or .Series); nothing loads without one.
+    Q_PROPERTY(kevora::SectionKinds::SectionKind kind READ kind WRITE setKind NOTIFY inputsChanged)
     /// The category's id as a text; undefined (or null) for the whole section.
     Q_PROPERTY(QVariant categoryId READ categoryId WRITE setCategoryId NOTIFY inputsChanged)
     /// Lists the stored favorites of the section's type instead of asking the server; the
@@ -39,8 +41,9 @@ public:
 
     AccountValue account() const { return m_account; }
     void setAccount(const AccountValue& account);
-    QString kind() const { return m_kind; }
-    void setKind(const QString& kind);
+    /// The section; Live until one is set.
+    SectionKind kind() const { return m_kind.value_or(SectionKind::Live); }
+    void setKind(SectionKind kind);
     QVariant categoryId() const { return m_categoryId; }
     void setCategoryId(const QVariant& categoryId);
     bool favoritesOnly() const { return m_favoritesOnly; }
@@ -59,7 +62,7 @@ private:
     void showLoaded(WholeSection section);
 
     AccountValue m_account;
-    QString m_kind;
+    std::optional<SectionKind> m_kind; ///< none until set, or when set to no section
     QVariant m_categoryId;
     bool m_favoritesOnly = false;
     StreamListModel* m_model;

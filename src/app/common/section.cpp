@@ -4,23 +4,23 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::section {
 
-std::optional<SectionKind> kindNamed(QStringView name) {
-    if (name == u"live")
-        return SectionKind::live;
-    if (name == u"movies")
-        return SectionKind::movies;
-    if (name == u"series")
-        return SectionKind::series;
+std::optional<SectionKind> known(int value) {
+    switch (static_cast<SectionKind>(value)) {
+    case SectionKind::Live:
+    case SectionKind::Movies:
+    case SectionKind::Series:
+        return static_cast<SectionKind>(value);
+    }
     return std::nullopt;
 }
 
 QString title(SectionKind kind) {
     switch (kind) {
-    case SectionKind::live:
+    case SectionKind::Live:
         return u"LIVE TV"_s;
-    case SectionKind::movies:
+    case SectionKind::Movies:
         return u"MOVIES"_s;
-    case SectionKind::series:
+    case SectionKind::Series:
         return u"SERIES"_s;
     }
     return {};
@@ -28,11 +28,11 @@ QString title(SectionKind kind) {
 
 QString listRoute(SectionKind kind) {
     switch (kind) {
-    case SectionKind::live:
+    case SectionKind::Live:
         return u"liveChannels"_s;
-    case SectionKind::movies:
+    case SectionKind::Movies:
         return u"movies"_s;
-    case SectionKind::series:
+    case SectionKind::Series:
         return u"series"_s;
     }
     return {};
@@ -40,11 +40,11 @@ QString listRoute(SectionKind kind) {
 
 std::string itemType(SectionKind kind) {
     switch (kind) {
-    case SectionKind::live:
+    case SectionKind::Live:
         return "live";
-    case SectionKind::movies:
+    case SectionKind::Movies:
         return "movie";
-    case SectionKind::series:
+    case SectionKind::Series:
         return "series";
     }
     return {};

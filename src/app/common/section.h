@@ -1,20 +1,27 @@
 #pragma once
 
-#include "core/catalogue/catalogue_values.h"
+#include "core/catalogue/section_kind.h"
 
 #include <QString>
-#include <QStringView>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <string>
 
 namespace kevora {
 
-/// What the screens need to know about a catalogue section. QML names a section by the name of
-/// its kind: "live", "movies" or "series".
+/// The catalogue's SectionKind as QML names it: SectionKind.Live, SectionKind.Movies and
+/// SectionKind.Series.
+namespace section_kind_for_qml {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(kevora::SectionKinds)
+QML_NAMED_ELEMENT(SectionKind)
+} // namespace section_kind_for_qml
+
+/// What the screens need to know about a catalogue section.
 namespace section {
 
-/// The kind named so; none for any other text.
-std::optional<SectionKind> kindNamed(QStringView name);
+/// The kind, when `value` is one; QML may hand over any number.
+std::optional<SectionKind> known(int value);
 /// The title of the section's screens: "LIVE TV", "MOVIES" or "SERIES".
 QString title(SectionKind kind);
 /// The route of the screen that lists the section's items: "liveChannels", "movies", "series".

@@ -26,9 +26,13 @@ GradientBackground {
     function _open(destination) {
         switch (destination) {
         case "live":
+            _go(SectionKind.Live);
+            break;
         case "movies":
+            _go(SectionKind.Movies);
+            break;
         case "series":
-            _go(destination);
+            _go(SectionKind.Series);
             break;
         case "favorites":
             Routes.open(screen, "favorites", { account: screen.account });
@@ -45,11 +49,7 @@ GradientBackground {
     HomeController {
         id: controller
         account: screen.account
-        onLoggedOut: {
-            const stack = screen.StackView.view;
-            if (stack)
-                stack.replace(screen, Qt.resolvedUrl("../account/LoginScreen.qml"));
-        }
+        onLoggedOut: Routes.replace(screen, "signIn", {})
     }
 
     ColumnLayout {

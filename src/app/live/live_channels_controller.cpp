@@ -11,7 +11,7 @@ LiveChannelsController::LiveChannelsController(QObject* parent)
     : QObject(parent)
     , m_source(new StreamListSource(this))
     , m_zap(new ChannelZap(this)) {
-    m_source->setKind(u"live"_s);
+    m_source->setKind(SectionKind::Live);
     // A new set of rows (a search, the list arriving) moves the played channel elsewhere.
     connect(m_source->model(), &QAbstractItemModel::modelReset, this, [this] {
         ++m_rowsGeneration;

@@ -23,7 +23,7 @@ CatalogueScreen {
         id: source
         objectName: "seriesSource"
         account: screen.account
-        kind: "series"
+        kind: SectionKind.Series
         categoryId: screen.categoryId
         favoritesOnly: screen.favoritesOnly
     }

@@ -13,6 +13,14 @@ QtObject {
                           immediate ? StackView.Immediate : StackView.PushTransition);
     }
 
+    function replace(from, address, properties, immediate) {
+        const stack = from ? from.StackView.view : null;
+        if (!stack)
+            return null;
+        return stack.replace(from, address, properties,
+                             immediate ? StackView.Immediate : StackView.ReplaceTransition);
+    }
+
     function pop(from, immediate) {
         const stack = from ? from.StackView.view : null;
         if (!stack || stack.currentItem !== from || stack.depth < 2)

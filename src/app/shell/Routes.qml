@@ -1,11 +1,14 @@
 pragma Singleton
 import QtQuick
 
-// The one route table of the catalogue: every screen a screen can open, by name, and the
-// properties each takes. A screen opens the next with open(screen, name, properties); a route
-// whose screen is not built yet (an empty address) opens nothing.
+// The one route table: every screen a screen can open, by name, and the properties each takes. A
+// screen opens the next with open(screen, name, properties), or puts the next in its own place
+// with replace(screen, name, properties); no screen names another screen's file. A route whose
+// screen is not built yet (an empty address) opens nothing.
 //
-//   categories     account, kind ("live", "movies", "series")
+//   signIn         (none)
+//   home           account
+//   categories     account, kind (a SectionKind)
 //   liveChannels   account, categoryId (text, or undefined for ALL and FAVOURITE), title,
 //   movies         favoritesOnly
 //   series
@@ -17,6 +20,8 @@ import QtQuick
 QtObject {
     // Writable so that a test can stand a recording screen in for one route.
     property var screens: ({
+        signIn: Qt.resolvedUrl("../account/LoginScreen.qml"),
+        home: Qt.resolvedUrl("../home/HomeScreen.qml"),
         categories: Qt.resolvedUrl("../catalogue/CategoriesScreen.qml"),
         liveChannels: Qt.resolvedUrl("../live/LiveTvScreen.qml"),
         guide: Qt.resolvedUrl("../guide/EpgScreen.qml"),
@@ -48,6 +53,16 @@ QtObject {
         if (!has(name))
             return null;
         return _stack().push(from, screens[name], properties || {}, immediate[name] === true);
+    }
+
+    // Puts the route's screen with `properties` in the place of `from` in its navigation stack;
+    // gives the new screen, or null when the route leads nowhere yet. `immediate` skips the
+    // transition (for a screen that replaces one the user never saw).
+    function replace(from, name, properties, immediate) {
+        if (!has(name))
+            return null;
+        return _stack().replace(from, screens[name], properties || {},
+                                immediate === true || this.immediate[name] === true);
     }
 
     // Takes `from` off its navigation stack when it is on top, back to the screen under it; a

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/catalogue/section_kind.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,8 +11,6 @@
 // Catalogue values as the server describes them. Texts are UTF-8; they become QString only at
 // the UI edge, so a 100,000-item section stays compact in memory.
 namespace kevora {
-
-enum class SectionKind { live, movies, series };
 
 struct Category {
     std::string categoryId;

@@ -26,11 +26,11 @@ struct SectionCalls {
 
 SectionCalls callsOf(SectionKind section) {
     switch (section) {
-    case SectionKind::live:
+    case SectionKind::Live:
         return {u"get_live_streams"_s, u"get_live_categories"_s, "live"};
-    case SectionKind::movies:
+    case SectionKind::Movies:
         return {u"get_vod_streams"_s, u"get_vod_categories"_s, "movie"};
-    case SectionKind::series:
+    case SectionKind::Series:
         break;
     }
     return {u"get_series"_s, u"get_series_categories"_s, "series"};

@@ -124,23 +124,23 @@ private Q_SLOTS:
     }
 
     void categoriesOfEachSection_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<SectionKind>("kind");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("listRoute");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("live") << u"live"_s << u"get_live_categories"_s << u"LIVE TV"_s
+        QTest::newRow("live") << SectionKind::Live << u"get_live_categories"_s << u"LIVE TV"_s
                               << u"liveChannels"_s
                               << QStringList{u"ALL"_s, u"FAVOURITE"_s, u"SPORTS"_s, u"FOOTBALL"_s};
-        QTest::newRow("movies") << u"movies"_s << u"get_vod_categories"_s << u"MOVIES"_s
+        QTest::newRow("movies") << SectionKind::Movies << u"get_vod_categories"_s << u"MOVIES"_s
                                 << u"movies"_s << QStringList{u"ALL"_s, u"FAVOURITE"_s, u"DRAMA"_s};
         QTest::newRow("series without categories")
-            << u"series"_s << u"get_series_categories"_s << u"SERIES"_s << u"series"_s
+            << SectionKind::Series << u"get_series_categories"_s << u"SERIES"_s << u"series"_s
             << QStringList{u"ALL"_s, u"FAVOURITE"_s};
     }
 
     void categoriesOfEachSection() {
-        QFETCH(QString, kind);
+        QFETCH(SectionKind, kind);
         QFETCH(QString, action);
         QFETCH(QString, title);
         QFETCH(QString, listRoute);
@@ -165,25 +165,25 @@ private Q_SLOTS:
     }
 
     void streamsOfACategoryOrOfTheSection_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<SectionKind>("kind");
         QTest::addColumn<QVariant>("categoryId");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("live, all") << u"live"_s << QVariant() << u"get_live_streams"_s
+        QTest::newRow("live, all") << SectionKind::Live << QVariant() << u"get_live_streams"_s
                                    << QStringList{u"Sky Sports"_s, u"BBC One"_s};
         QTest::newRow("live, null category")
-            << u"live"_s << QVariant::fromValue(nullptr) << u"get_live_streams"_s
+            << SectionKind::Live << QVariant::fromValue(nullptr) << u"get_live_streams"_s
             << QStringList{u"Sky Sports"_s, u"BBC One"_s};
-        QTest::newRow("live, category") << u"live"_s << QVariant(u"7"_s) << u"get_live_streams"_s
-                                        << QStringList{u"Sky Sports"_s};
-        QTest::newRow("movies") << u"movies"_s << QVariant(u"21"_s) << u"get_vod_streams"_s
+        QTest::newRow("live, category") << SectionKind::Live << QVariant(u"7"_s)
+                                        << u"get_live_streams"_s << QStringList{u"Sky Sports"_s};
+        QTest::newRow("movies") << SectionKind::Movies << QVariant(u"21"_s) << u"get_vod_streams"_s
                                 << QStringList{u"The Long River"_s};
-        QTest::newRow("series") << u"series"_s << QVariant() << u"get_series"_s
+        QTest::newRow("series") << SectionKind::Series << QVariant() << u"get_series"_s
                                 << QStringList{u"Harbour Lights"_s, u"Dune"_s};
     }
 
     void streamsOfACategoryOrOfTheSection() {
-        QFETCH(QString, kind);
+        QFETCH(SectionKind, kind);
         QFETCH(QVariant, categoryId);
         QFETCH(QString, action);
         QFETCH(QStringList, shown);
@@ -235,11 +235,11 @@ private Q_SLOTS:
 
         CategoryListSource categories;
         categories.setAccount(session);
-        categories.setKind(u"live"_s);
+        categories.setKind(SectionKind::Live);
         categories.start();
         StreamListSource channels;
         channels.setAccount(session);
-        channels.setKind(u"live"_s);
+        channels.setKind(SectionKind::Live);
         channels.start();
         QVERIFY(settles(categories));
         QVERIFY(settles(channels));
@@ -253,28 +253,35 @@ private Q_SLOTS:
 
     void missingInputsFailWithTheGenericSentence() {
         StreamListSource noAccount;
-        noAccount.setKind(u"movies"_s);
+        noAccount.setKind(SectionKind::Movies);
         noAccount.start();
         QCOMPARE(noAccount.state(), State::Failed);
         QCOMPARE(noAccount.errorText(), u"Something went wrong. Please try again."_s);
+        // No section set, or a number that names none (QML can hand over any).
         CategoryListSource noSection;
         noSection.setAccount(account());
-        noSection.setKind(u"radio"_s);
         noSection.start();
         QCOMPARE(noSection.state(), State::Failed);
         QCOMPARE(noSection.title(), QString());
+        CategoryListSource unknownSection;
+        unknownSection.setAccount(account());
+        unknownSection.setKind(static_cast<SectionKind>(7));
+        unknownSection.start();
+        QCOMPARE(unknownSection.state(), State::Failed);
+        QCOMPARE(unknownSection.listRoute(), QString());
     }
 
     void favoritesOnlyKeepsTheSectionsType_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<SectionKind>("kind");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("live") << u"live"_s << QStringList{u"Sky Sports"_s, u"BBC One"_s};
-        QTest::newRow("movies") << u"movies"_s << QStringList{u"The Long River"_s, u"Heat"_s};
-        QTest::newRow("series") << u"series"_s << QStringList{u"Dune"_s};
+        QTest::newRow("live") << SectionKind::Live << QStringList{u"Sky Sports"_s, u"BBC One"_s};
+        QTest::newRow("movies") << SectionKind::Movies
+                                << QStringList{u"The Long River"_s, u"Heat"_s};
+        QTest::newRow("series") << SectionKind::Series << QStringList{u"Dune"_s};
     }
 
     void favoritesOnlyKeepsTheSectionsType() {
-        QFETCH(QString, kind);
+        QFETCH(SectionKind, kind);
         QFETCH(QStringList, shown);
         QTemporaryDir store;
         PreferenceStore::setSharedFolder(store.path());
@@ -306,7 +313,7 @@ private Q_SLOTS:
         QTemporaryDir store;
         PreferenceStore::setSharedFolder(store.path());
         StreamListSource source;
-        source.setKind(u"live"_s);
+        source.setKind(SectionKind::Live);
         source.setFavoritesOnly(true);
         source.start();
         QVERIFY(settles(source));
@@ -323,7 +330,7 @@ private Q_SLOTS:
         slow.route("/player_api.php", answer);
         auto source = std::make_unique<StreamListSource>();
         source->setAccount(AccountValue(XtreamAccount(slow.origin(), u"viewer"_s, u"pw"_s)));
-        source->setKind(u"live"_s);
+        source->setKind(SectionKind::Live);
         source->start();
         QTRY_COMPARE(slow.requests().size(), 1);
         source.reset();
@@ -376,7 +383,7 @@ private Q_SLOTS:
         connect(&source, &ScreenRequest::noticeRequested, this,
                 [&](const QString& text) { noticed.append(text); });
         source.setAccount(AccountValue(XtreamAccount(cutting.origin(), u"viewer"_s, u"pw"_s)));
-        source.setKind(u"movies"_s);
+        source.setKind(SectionKind::Movies);
         source.start();
         QVERIFY(settles(source));
         QCOMPARE(source.state(), State::Ready);
@@ -405,7 +412,7 @@ private Q_SLOTS:
         });
         auto source = std::make_unique<StreamListSource>();
         source->setAccount(AccountValue(XtreamAccount(cutting.origin(), u"viewer"_s, u"pw"_s)));
-        source->setKind(u"live"_s);
+        source->setKind(SectionKind::Live);
         source->start();
         const auto categoryRequests = [&] {
             return std::count_if(
@@ -437,7 +444,8 @@ private Q_SLOTS:
         TestHttpServer keptOpen;
         keptOpen.route("/player_api.php", panel);
         const AccountValue here(XtreamAccount(keptOpen.origin(), u"viewer"_s, u"pw"_s));
-        for (const QString& kind : {u"live"_s, u"movies"_s, u"series"_s}) {
+        for (const SectionKind kind :
+             {SectionKind::Live, SectionKind::Movies, SectionKind::Series}) {
             CategoryListSource categories;
             categories.setAccount(here);
             categories.setKind(kind);

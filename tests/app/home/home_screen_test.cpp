@@ -1,5 +1,6 @@
 // The home screen in the app's window: tiles, the settings notice, Contact Us, log-out.
 #include "app/home/support_link.h"
+#include "core/catalogue/section_kind.h"
 #include "core/store/account_storage.h"
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
@@ -106,21 +107,21 @@ private Q_SLOTS:
 
     void sectionTilesOpenTheirCategories_data() {
         QTest::addColumn<QString>("tile");
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("live") << u"liveTvTile"_s << u"live"_s;
-        QTest::newRow("movies") << u"moviesTile"_s << u"movies"_s;
-        QTest::newRow("series") << u"seriesTile"_s << u"series"_s;
+        QTest::addColumn<SectionKind>("kind");
+        QTest::newRow("live") << u"liveTvTile"_s << SectionKind::Live;
+        QTest::newRow("movies") << u"moviesTile"_s << SectionKind::Movies;
+        QTest::newRow("series") << u"seriesTile"_s << SectionKind::Series;
     }
 
     void sectionTilesOpenTheirCategories() {
         QFETCH(QString, tile);
-        QFETCH(QString, kind);
+        QFETCH(SectionKind, kind);
         AppWindow app;
         signIn(app);
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QCOMPARE(app.depth(), 2);
-        QCOMPARE(app.currentScreen()->property("kind").toString(), kind);
+        QCOMPARE(app.currentScreen()->property("kind").toInt(), int(kind));
         // Back returns home.
         app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));

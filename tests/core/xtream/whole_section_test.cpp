@@ -218,7 +218,7 @@ void WholeSectionTest::singleAnswerOrCategories() {
     // Short, but long enough for the category answers on a busy machine.
     const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s), 1500ms, sizeLimit);
 
-    const auto outcome = awaitTask(api.getWholeSection(SectionKind::movies));
+    const auto outcome = awaitTask(api.getWholeSection(SectionKind::Movies));
     QVERIFY(outcome.finished);
     const QString shown =
         outcome.error ? kevora::friendlyErrorMessage(outcome.error) : idsOf(*outcome.value);
@@ -270,7 +270,7 @@ void WholeSectionTest::failingCategories() {
     server.route("/player_api.php", [&](const HttpRequest& r) { return panel.answer(r); });
     const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s));
 
-    const auto outcome = awaitTask(api.getWholeSection(SectionKind::movies));
+    const auto outcome = awaitTask(api.getWholeSection(SectionKind::Movies));
     QVERIFY(outcome.finished);
     const QString shown =
         outcome.error ? kevora::friendlyErrorMessage(outcome.error) : idsOf(*outcome.value);
@@ -308,7 +308,7 @@ void WholeSectionTest::fourRequestsAtATimeWithProgress() {
     const XtreamApi api(XtreamAccount(server.origin(), u"u"_s, u"p"_s));
 
     QList<std::pair<int, int>> progress;
-    const auto outcome = awaitTask(api.getWholeSection(SectionKind::live, [&](int done, int total) {
+    const auto outcome = awaitTask(api.getWholeSection(SectionKind::Live, [&](int done, int total) {
         progress.append({done, total});
     }));
     QVERIFY(outcome.value);
@@ -349,7 +349,7 @@ void WholeSectionTest::abandonedMidWay() {
     auto abandon = std::make_shared<AbandonSignal>();
     bool started = false;
     auto task = api.getWholeSection(
-        SectionKind::movies, [&](int, int) { started = true; }, abandon);
+        SectionKind::Movies, [&](int, int) { started = true; }, abandon);
     QTRY_VERIFY(started);
     QTRY_COMPARE(requestsMade(server), 5);
 

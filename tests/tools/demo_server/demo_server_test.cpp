@@ -104,11 +104,11 @@ bool hasLettersBeyondAscii(const std::string& utf8) {
 
 QCoro::Task<std::vector<Category>> categoriesOf(const XtreamApi& api, SectionKind kind) {
     switch (kind) {
-    case SectionKind::live:
+    case SectionKind::Live:
         return api.getLiveCategories();
-    case SectionKind::movies:
+    case SectionKind::Movies:
         return api.getVodCategories();
-    case SectionKind::series:
+    case SectionKind::Series:
         break;
     }
     return api.getSeriesCategories();
@@ -117,11 +117,11 @@ QCoro::Task<std::vector<Category>> categoriesOf(const XtreamApi& api, SectionKin
 QCoro::Task<StreamList> itemsOf(const XtreamApi& api, SectionKind kind,
                                 std::optional<QString> categoryId = std::nullopt) {
     switch (kind) {
-    case SectionKind::live:
+    case SectionKind::Live:
         return api.getLiveStreams(std::move(categoryId));
-    case SectionKind::movies:
+    case SectionKind::Movies:
         return api.getVodStreams(std::move(categoryId));
-    case SectionKind::series:
+    case SectionKind::Series:
         break;
     }
     return api.getSeries(std::move(categoryId));
@@ -196,9 +196,9 @@ void TestDemoServer::signsInAndRejectsAWrongPassword() {
 
 void TestDemoServer::listsEverySection_data() {
     QTest::addColumn<SectionKind>("kind");
-    QTest::newRow("live") << SectionKind::live;
-    QTest::newRow("movies") << SectionKind::movies;
-    QTest::newRow("series") << SectionKind::series;
+    QTest::newRow("live") << SectionKind::Live;
+    QTest::newRow("movies") << SectionKind::Movies;
+    QTest::newRow("series") << SectionKind::Series;
 }
 
 void TestDemoServer::listsEverySection() {
@@ -235,7 +235,7 @@ void TestDemoServer::listsEverySection() {
     const Fetched picture = fetch(QUrl(QString::fromStdString(*first.icon)));
     QCOMPARE(picture.status, 200);
     // Logos keep their transparent corners as PNG; posters and covers come as JPEG.
-    if (kind == SectionKind::live) {
+    if (kind == SectionKind::Live) {
         QCOMPARE(picture.contentType, QByteArray("image/png"));
         QVERIFY(picture.body.startsWith("\x89PNG"));
     } else {
@@ -350,10 +350,10 @@ void TestDemoServer::playsEveryStreamForm_data() {
     QTest::addColumn<SectionKind>("kind");
     QTest::addColumn<std::string>("extension");
     QTest::addColumn<QByteArray>("contentType");
-    QTest::newRow("live") << SectionKind::live << std::string() << QByteArray("video/mp2t");
-    QTest::newRow("movie mp4") << SectionKind::movies << std::string("mp4")
+    QTest::newRow("live") << SectionKind::Live << std::string() << QByteArray("video/mp2t");
+    QTest::newRow("movie mp4") << SectionKind::Movies << std::string("mp4")
                                << QByteArray("video/mp4");
-    QTest::newRow("movie mkv") << SectionKind::movies << std::string("mkv")
+    QTest::newRow("movie mkv") << SectionKind::Movies << std::string("mkv")
                                << QByteArray("video/x-matroska");
 }
 
@@ -372,7 +372,7 @@ void TestDemoServer::playsEveryStreamForm() {
     const XtreamApi wrong(XtreamAccount(m_server.origin, m_server.username, u"wrong"_s));
     QCOMPARE(fetch(QUrl(wrong.streamUrl(*item))).status, 401);
 
-    if (kind == SectionKind::live) {
+    if (kind == SectionKind::Live) {
         // Live: an endless MPEG-TS; read the first few packets and hang up.
         const Fetched live = fetch(url, {}, 64 * 188);
         QCOMPARE(live.status, 200);
