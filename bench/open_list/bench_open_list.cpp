@@ -9,7 +9,7 @@
 // protected, a keyring of its own (tests/support/with_private_keyring.sh). Usage:
 //   bench_open_list [DEMO_SERVER] [RUNS]
 #include "bench_support.h"
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"
 #include "support/demo_server_process.h"

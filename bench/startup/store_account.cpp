@@ -1,7 +1,7 @@
 // Leaves a signed-in account in the preference store of the HOME it runs with, as a sign-in
 // would, so that kevora starts on its home screen. The server address goes nowhere: the home
 // screen asks the server nothing.
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "app/account/account_flow_controller.h"
 
 #include "app/account/stored_account_read.h"
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 
 #include <QPointer>
 #include <qcoro/qcorotask.h>

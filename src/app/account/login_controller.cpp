@@ -1,7 +1,7 @@
 #include "app/account/login_controller.h"
 
 #include "core/errors/friendly_error_message.h"
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 
 #include <QPointer>
 #include <optional>

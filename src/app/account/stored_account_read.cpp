@@ -1,6 +1,6 @@
 #include "app/account/stored_account_read.h"
 
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/home/home_controller.h"
 
 #include "app/home/support_link.h"
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -8,7 +8,7 @@
 #include "app/startup/graphics_driver_preload.h"
 #include "app/startup/icon_font.h"
 #include "kevora/app_host.h"
-#include "media/media_module.h"
+#include "media/qml/media_module.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,5 +1,5 @@
 #include "kevora/plugins.h"
-#include "media/media_module.h"
+#include "media/qml/media_module.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The first screen of a start: chosen from what the preference store holds, without asking the
 // server anything.
 #include "app/account/stored_account_read.h"
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"

@@ -1,6 +1,6 @@
 // The sign-in screen against a real HTTP server on 127.0.0.1: every message the user can get,
 // the busy state, trimming, and the hand-over to the home screen.
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"
 #include "support/test_http_server.h"

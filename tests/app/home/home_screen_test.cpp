@@ -1,7 +1,7 @@
 // The home screen in the app's window: tiles, the settings notice, Contact Us, log-out.
 #include "app/home/support_link.h"
 #include "core/catalogue/section_kind.h"
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"

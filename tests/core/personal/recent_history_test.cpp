@@ -1,10 +1,10 @@
 // The recent list on a real preference store in a temporary folder, each entry protected with the
 // key in a private keyring (tests/support/with_private_keyring.sh).
 #include "core/errors/format_error.h"
+#include "core/personal/account_storage.h"
 #include "core/personal/favorites.h"
 #include "core/personal/recent_history.h"
 #include "core/secrets/protected_value_cipher.h"
-#include "core/store/account_storage.h"
 #include "support/store_test_environment.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 // Killing the process (SIGKILL) while it changes the local store leaves every value as it was or
 // as it was going to be, never broken or empty: a child process changes the store without pause
 // and is killed at a random moment, many times over, and the store is read after each kill.
+#include "core/personal/account_storage.h"
 #include "core/personal/favorites.h"
 #include "core/personal/recent_history.h"
 #include "core/personal/resume_positions.h"
-#include "core/store/account_storage.h"
 #include "core/store/preference_store.h"
 #include "store_kill_values.h"
 #include "support/store_test_environment.h"

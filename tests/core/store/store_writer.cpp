@@ -4,11 +4,11 @@
 // It prints "ready" once the first change is written.
 // With the kind "quit" it asks for one change of each kind (save of account B, toggle, recent add
 // of URL A, resume place at 600) and quits at once, without waiting for any of them.
+#include "core/personal/account_storage.h"
 #include "core/personal/favorites.h"
 #include "core/personal/recent_history.h"
 #include "core/personal/resume_positions.h"
 #include "core/secrets/protected_value.h"
-#include "core/store/account_storage.h"
 #include "core/store/preference_store.h"
 #include "store_kill_values.h"
 

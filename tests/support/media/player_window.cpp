@@ -1,7 +1,7 @@
 #include "support/media/player_window.h"
 
-#include "media/media_module.h"
 #include "media/playback/media_item.h"
+#include "media/qml/media_module.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

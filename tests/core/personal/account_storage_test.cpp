@@ -1,8 +1,8 @@
 // The account entry on a real preference store; run once with the key in a private keyring and
 // once with a key file where no session bus answers.
 #include "core/errors/format_error.h"
+#include "core/personal/account_storage.h"
 #include "core/secrets/key_store_keyring.h"
-#include "core/store/account_storage.h"
 #include "support/store_test_environment.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "media/media_module.h"
+#include "media/qml/media_module.h"
 
 #include "media/playback/playback_failure.h"
 #include "media/playback/player.h"

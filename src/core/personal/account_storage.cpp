@@ -1,4 +1,4 @@
-#include "core/store/account_storage.h"
+#include "core/personal/account_storage.h"
 
 #include "core/secrets/protected_value.h"
 #include "core/store/preference_store.h"
