@@ -51,11 +51,11 @@ QList<MpvOption> defaultOptions() {
 
 Player::Player(QObject* parent)
     : QObject(parent)
-    , m_tracks(new PlayerTracks(nullptr, this)) {
+    , m_tracks(new PlayerTracks(nullptr, this))
+    , m_spare(defaultOptions()) {
     m_reopenTimer.setSingleShot(true);
     connect(&m_reopenTimer, &QTimer::timeout, this, &Player::reopen);
-    m_spareTimer.setInterval(50);
-    connect(&m_spareTimer, &QTimer::timeout, this, &Player::lookForSpare);
+    connect(&m_spare, &SpareCore::changed, this, &Player::spareCoreChanged);
     // ffmpeg's messages tell why a stream failed (the server's answer, a broken connection).
     // They come from one place for all cores, apart from the core's own events: those since the
     // newest load was sent are the clues to its file.
@@ -141,69 +141,39 @@ void Player::open(const MediaItem& media, bool play) {
 void Player::switchTo(const MediaItem& media) {
     if (m_disposed || !m_controller)
         return;
-    if (m_spare && m_spareOutputReady) {
-        std::shared_ptr<MpvCore> core = std::exchange(m_spare, nullptr);
-        m_spareOutputReady = false;
-        // The last stream stops on its own core in the background (the demuxer, the network
-        // connection, the decoders), while the next one starts on this one at once.
-        MpvController* last = std::exchange(m_controller, nullptr);
-        disconnect(last, nullptr, this, nullptr);
-        last->command({mpv::command::stop});
-        last->release();
-        last->deleteLater();
-        m_pendingLoad.reset();
-        // Its video output was made ready ahead: the load goes out at once.
-        m_outputReady = true;
-        bindCore(std::move(core));
-        // What this player set on its last core holds on this one too.
-        for (auto it = m_outputSettings.cbegin(); it != m_outputSettings.cend(); ++it)
-            m_controller->setProperty(it.key().constData(), QString::fromUtf8(it.value()));
-        m_controller->setProperty(mpv::property::volume, double(m_volume));
-        m_controller->setProperty(mpv::property::mute, m_muted);
+    const bool atOnce = m_spare.handOver([&](std::shared_ptr<MpvCore> core) {
+        moveToCore(std::move(core));
         open(media, true);
-        Q_EMIT spareCoreChanged();
+    });
+    if (atOnce)
         Q_EMIT coreChanged();
-    } else {
+    else
         open(media, true);
-    }
-    // The core just left rests again a moment after it has stopped: it becomes the next spare,
-    // and a core is made only when none comes.
-    constexpr int looksBeforeMaking = 20;
-    lookForSpareFor(looksBeforeMaking);
+    m_spare.lookAfterStep();
+}
+
+void Player::moveToCore(std::shared_ptr<MpvCore> core) {
+    // The last stream stops on its own core in the background (the demuxer, the network
+    // connection, the decoders), while the next one starts on this one at once.
+    MpvController* last = std::exchange(m_controller, nullptr);
+    disconnect(last, nullptr, this, nullptr);
+    last->command({mpv::command::stop});
+    last->release();
+    last->deleteLater();
+    m_pendingLoad.reset();
+    // Its video output was made ready ahead: the load goes out at once.
+    m_outputReady = true;
+    bindCore(std::move(core));
+    // What this player set on its last core holds on this one too.
+    for (auto it = m_outputSettings.cbegin(); it != m_outputSettings.cend(); ++it)
+        m_controller->setProperty(it.key().constData(), QString::fromUtf8(it.value()));
+    m_controller->setProperty(mpv::property::volume, double(m_volume));
+    m_controller->setProperty(mpv::property::mute, m_muted);
 }
 
 void Player::prepareSwitching() {
-    lookForSpareFor(0);
-}
-
-void Player::lookForSpareFor(int looksBeforeMaking) {
-    if (m_disposed || !m_controller || m_spare || m_spareTimer.isActive())
-        return;
-    m_spareLooks = looksBeforeMaking;
-    lookForSpare();
-    if (!m_spare)
-        m_spareTimer.start();
-}
-
-void Player::lookForSpare() {
-    m_spare = MpvCore::acquireResting(defaultOptions());
-    if (m_spare) {
-        m_spareTimer.stop();
-        Q_EMIT spareCoreChanged();
-    } else if (m_spareLooks-- == 0) {
-        MpvCore::prepareResting(defaultOptions());
-    }
-}
-
-void Player::releaseSpare() {
-    m_spareTimer.stop();
-    m_spareOutputReady = false;
-    if (std::exchange(m_spare, nullptr))
-        Q_EMIT spareCoreChanged();
-}
-
-void Player::setSpareOutputReady(bool ready) {
-    m_spareOutputReady = ready && m_spare;
+    if (!m_disposed && m_controller)
+        m_spare.prepare();
 }
 
 void Player::openAt(const MediaItem& media, double startSeconds) {
@@ -295,7 +265,7 @@ void Player::dispose() {
         return;
     m_pendingLoad.reset();
     m_reopenTimer.stop();
-    releaseSpare();
+    m_spare.release();
     if (m_controller) {
         // Stopping first silences the core at once, even while it is still connecting; the
         // core itself shuts down in the background once the video output lets go of it too.

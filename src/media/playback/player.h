@@ -6,6 +6,7 @@
 #include "media/playback/media_item.h"
 #include "media/playback/playback_failure.h"
 #include "media/playback/player_tracks.h"
+#include "media/playback/spare_core.h"
 #include "media/playback/stream_reopen.h"
 
 #include <QMap>
@@ -78,11 +79,11 @@ public:
     /// having one made in the background when none does).
     void prepareSwitching();
     /// The core kept aside for switchTo, for a video output to make ready ahead; null if none.
-    std::shared_ptr<MpvCore> spareCore() const { return m_spare; }
+    std::shared_ptr<MpvCore> spareCore() const { return m_spare.core(); }
     /// Whether a video output is ready to draw the spare core.
-    void setSpareOutputReady(bool ready);
+    void setSpareOutputReady(bool ready) { m_spare.setOutputReady(ready); }
     /// Whether switchTo starts the next stream on the spare core at once.
-    bool switchesAtOnce() const { return m_spare && m_spareOutputReady; }
+    bool switchesAtOnce() const { return m_spare.isReady(); }
     /// Opens `media` and plays it from `startSeconds` on, where the user left it earlier.
     void openAt(const MediaItem& media, double startSeconds);
     Q_INVOKABLE void play();
@@ -141,9 +142,8 @@ private:
     };
 
     void bindCore(std::shared_ptr<MpvCore> core);
-    void lookForSpareFor(int looksBeforeMaking);
-    void lookForSpare();
-    void releaseSpare();
+    /// Plays on `core` from now on, with this player's settings; the last core stops apart.
+    void moveToCore(std::shared_ptr<MpvCore> core);
     void issueLoad(const Load& load);
     void onPropertyChanged(const QByteArray& name, const QVariant& value);
     void forgetLoadedFile();
@@ -162,11 +162,7 @@ private:
     std::optional<MediaItem> m_media;
     /// The output settings given so far, by name, for a core taken later.
     QMap<QByteArray, QByteArray> m_outputSettings;
-    std::shared_ptr<MpvCore> m_spare;
-    bool m_spareOutputReady = false;
-    /// Looks for a core at rest to keep aside; after how many more looks it has one made.
-    QTimer m_spareTimer;
-    int m_spareLooks = 0;
+    SpareCore m_spare;
     // The sound outputs the current file was given, to tell what its "current-ao" means.
     QByteArray m_triedAudioOutputs;
     bool m_outputReady = false;
