@@ -1,10 +1,8 @@
 #include "app/account/login_controller.h"
 
+#include "app/common/guarded_await.h"
 #include "core/errors/friendly_error_message.h"
 #include "core/personal/account_storage.h"
-
-#include <QPointer>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -18,12 +16,6 @@ void LoginController::signIn(const QString& serverUrl, const QString& username,
                              const QString& password) {
     if (m_busy)
         return;
-    _login(serverUrl, username, password);
-}
-
-QCoro::Task<void> LoginController::_login(QString serverUrl, QString username, QString password) {
-    // The screen may close while the attempt runs; then its outcome is dropped.
-    const QPointer<LoginController> self(this);
     setBusy(true);
     setErrorText({});
 
@@ -31,23 +23,21 @@ QCoro::Task<void> LoginController::_login(QString serverUrl, QString username, Q
     // The session's client checks the account, so its first connection is already open.
     const AccountValue session(
         XtreamAccount(serverUrl.trimmed(), username.trimmed(), password.trimmed()), m_timeLimit);
-    const std::shared_ptr<const XtreamApi> client = session.client();
-    std::optional<QString> failure;
-    try {
-        co_await client->authenticate();
-        co_await Storage::save(session.account());
-    } catch (...) {
-        failure = friendlyErrorMessage(std::current_exception(), genericMessage());
-    }
-    if (!self)
-        co_return;
+    // The screen may close while the attempt runs; then its outcome is dropped.
+    guardedAwait(this, verifyAndStore(session), [this, session](TaskOutcome<void> outcome) {
+        // The signed-in screen may replace this one at once, and this object with it.
+        auto endAttempt = guardedCall(this, [this] { setBusy(false); });
+        if (outcome.succeeded())
+            Q_EMIT signedIn(session);
+        else
+            setErrorText(friendlyErrorMessage(outcome.failure(), genericMessage()));
+        endAttempt();
+    });
+}
 
-    if (failure)
-        setErrorText(*failure);
-    else
-        Q_EMIT signedIn(session);
-    if (self)
-        setBusy(false);
+QCoro::Task<void> LoginController::verifyAndStore(AccountValue session) {
+    co_await session.client()->authenticate();
+    co_await Storage::save(session.account());
 }
 
 void LoginController::setTimeLimit(int milliseconds) {

@@ -46,7 +46,8 @@ Q_SIGNALS:
     void signedIn(kevora::AccountValue account);
 
 private:
-    QCoro::Task<void> _login(QString serverUrl, QString username, QString password);
+    /// Checks the account with its server, then stores it.
+    static QCoro::Task<void> verifyAndStore(AccountValue session);
     void setBusy(bool busy);
     void setErrorText(const QString& text);
 

@@ -1,58 +1,49 @@
 #include "app/account/stored_account_read.h"
 
+#include "app/common/guarded_await.h"
 #include "core/personal/account_storage.h"
 
-#include <QPointer>
-#include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace kevora {
 namespace {
 
-struct PendingRead {
-    std::optional<StoredAccountRead::Outcome> outcome;
-    QPointer<QObject> receiver;
-    std::function<void(StoredAccountRead::Outcome)> done;
-};
-
-std::shared_ptr<PendingRead>& pendingRead() {
-    static std::shared_ptr<PendingRead> read;
+/// The read begun by StoredAccountRead::begin() and not yet taken; it runs on its own meanwhile.
+std::optional<QCoro::Task<StoredAccountRead::Outcome>>& pendingRead() {
+    static std::optional<QCoro::Task<StoredAccountRead::Outcome>> read;
     return read;
 }
 
-QCoro::Task<void> readInto(std::shared_ptr<PendingRead> read) {
-    StoredAccountRead::Outcome account;
-    try {
-        account = co_await Storage::load();
-    } catch (...) {
-        // An entry that does not hold a readable account counts as none; the next sign-in
-        // replaces it.
-        account.reset();
-    }
-    read->outcome = std::move(account);
-    if (read->done && read->receiver)
-        read->done(std::move(*read->outcome));
+void handOver(QObject* receiver, QCoro::Task<StoredAccountRead::Outcome> read,
+              std::function<void(StoredAccountRead::Outcome)> done) {
+    guardedAwait(receiver, std::move(read),
+                 [done = std::move(done)](TaskOutcome<StoredAccountRead::Outcome> outcome) {
+                     // An entry that does not hold a readable account counts as none; the next
+                     // sign-in replaces it.
+                     StoredAccountRead::Outcome account;
+                     if (outcome.succeeded())
+                         account = std::move(outcome.value());
+                     done(std::move(account));
+                 });
 }
 
 } // namespace
 
 void StoredAccountRead::begin() {
-    auto read = std::make_shared<PendingRead>();
-    pendingRead() = read;
-    readInto(std::move(read));
+    pendingRead() = Storage::load();
 }
 
 bool StoredAccountRead::take(QObject* receiver, std::function<void(Outcome)> done) {
-    const std::shared_ptr<PendingRead> read = std::exchange(pendingRead(), nullptr);
+    std::optional<QCoro::Task<Outcome>> read = std::exchange(pendingRead(), std::nullopt);
     if (!read)
         return false;
-    if (read->outcome) {
-        done(std::move(*read->outcome));
-        return true;
-    }
-    read->receiver = receiver;
-    read->done = std::move(done);
+    handOver(receiver, std::move(*read), std::move(done));
     return true;
+}
+
+void StoredAccountRead::readNow(QObject* receiver, std::function<void(Outcome)> done) {
+    handOver(receiver, Storage::load(), std::move(done));
 }
 
 } // namespace kevora

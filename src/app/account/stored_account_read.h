@@ -24,6 +24,10 @@ public:
     /// otherwise on this thread when it completes, unless `receiver` is gone by then. Gives
     /// false, and calls nothing, when no read was begun or it was already taken.
     static bool take(QObject* receiver, std::function<void(Outcome)> done);
+
+    /// Reads the stored account now, for a start that began no read, and hands it to `done` as
+    /// take() does once the read has completed.
+    static void readNow(QObject* receiver, std::function<void(Outcome)> done);
 };
 
 } // namespace kevora

@@ -54,9 +54,9 @@ CatalogueScreen {
             Routes.open(screen, "player", {
                 title: title, url: url, account: screen.account, resumeKey: resumeKey });
         }
-        onFavoriteToggled: added => {
+        onFavoriteToggled: (added, sentence) => {
             screen._closeSheet();
-            Notices.show(added ? qsTr("Added to favorites") : qsTr("Removed from favorites"));
+            Notices.show(sentence);
         }
     }
 

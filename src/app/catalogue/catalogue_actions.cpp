@@ -1,21 +1,10 @@
 #include "app/catalogue/catalogue_actions.h"
 
-#include "core/personal/favorites.h"
-#include "core/personal/recent_history.h"
-#include "core/personal/resume_positions.h"
-
-using namespace Qt::StringLiterals;
+#include "app/common/favorite_toggle.h"
+#include "app/common/guarded_await.h"
+#include "app/common/play_start.h"
 
 namespace kevora {
-namespace {
-
-std::optional<QString> iconOf(const StreamItem& item) {
-    if (!item.icon)
-        return std::nullopt;
-    return QString::fromStdString(*item.icon);
-}
-
-} // namespace
 
 CatalogueActions::CatalogueActions(QObject* parent)
     : QObject(parent) {}
@@ -41,11 +30,6 @@ void CatalogueActions::setBusy(bool busy) {
     Q_EMIT busyChanged();
 }
 
-QString CatalogueActions::episodeRecordTitle(const QString& seriesName,
-                                             const QString& episodeTitle) {
-    return seriesName + u" - "_s + episodeTitle;
-}
-
 bool CatalogueActions::begin() {
     if (m_busy || !m_account.isValid())
         return false;
@@ -56,59 +40,45 @@ bool CatalogueActions::begin() {
 void CatalogueActions::play(const StreamItemValue& item) {
     if (!item.isValid() || !begin())
         return;
-    const QString name = item.name();
-    const StreamItem& chosen = item.item();
-    recordThenReport(
-        this, Start{name, m_account.client()->streamUrl(chosen), iconOf(chosen), name,
-                    ResumePositions::itemKey(QString::fromStdString(chosen.type), chosen.id)});
+    recordThenReport(PlayStart::ofItem(*m_account.client(), item.item()));
 }
 
 void CatalogueActions::playEpisode(const StreamItemValue& series, const EpisodeValue& episode) {
     if (!series.isValid() || !episode.isValid() || !begin())
         return;
-    const QString title = episode.title();
-    QString resumeKey = u"episode:"_s + QString::fromStdString(episode.episode().id);
-    if (!ResumePositions::isResumable(resumeKey))
-        resumeKey.clear();
-    recordThenReport(this, Start{episodeRecordTitle(series.name(), title),
-                                 m_account.client()->episodeUrl(episode.episode()),
-                                 iconOf(series.item()), title, std::move(resumeKey)});
+    recordThenReport(PlayStart::ofEpisode(*m_account.client(), series.item(), episode.episode()));
 }
 
 void CatalogueActions::toggleFavorite(const StreamItemValue& item) {
     if (!item.isValid() || !begin())
         return;
-    toggleThenReport(this, item.item());
-}
-
-bool CatalogueActions::mayReport(const QPointer<CatalogueActions>& self) {
-    if (!self)
-        return false;
-    self->setBusy(false);
-    return self && self->m_screenOpen;
-}
-
-QCoro::Task<> CatalogueActions::recordThenReport(QPointer<CatalogueActions> self, Start start) {
-    bool recorded = true;
-    try {
-        co_await RecentHistory::add(start.recordTitle, start.url, start.icon);
-    } catch (...) {
-        // The screen stays as it is: no player, nothing shown.
-        recorded = false;
-    }
-    if (mayReport(self) && recorded)
-        Q_EMIT self->playerReady(start.playerTitle, start.url, start.resumeKey);
-}
-
-QCoro::Task<> CatalogueActions::toggleThenReport(QPointer<CatalogueActions> self, StreamItem item) {
-    std::optional<bool> added;
-    try {
-        added = co_await Favorites::toggle(std::move(item));
-    } catch (...) {
+    FavoriteToggle::toggle(this, item.item(), [this](std::optional<bool> added) {
         // Nothing is shown for a failed toggle.
-    }
-    if (mayReport(self) && added)
-        Q_EMIT self->favoriteToggled(*added);
+        finish([this, added] {
+            if (added)
+                Q_EMIT favoriteToggled(*added, FavoriteToggle::sentence(*added));
+        });
+    });
+}
+
+void CatalogueActions::recordThenReport(const PlayStart& start) {
+    start.recordThen(this, [this, start](bool recorded) {
+        // Not recorded: the screen stays as it is, no player, nothing shown.
+        finish([this, start, recorded] {
+            if (recorded)
+                Q_EMIT playerReady(start.playerTitle, start.url, start.resumeKey);
+        });
+    });
+}
+
+void CatalogueActions::finish(const std::function<void()>& report) {
+    // Whoever listens to busy may close the screen; then nothing more is reported.
+    auto reportWhileOpen = guardedCall(this, [this, &report] {
+        if (m_screenOpen)
+            report();
+    });
+    setBusy(false);
+    reportWhileOpen();
 }
 
 } // namespace kevora

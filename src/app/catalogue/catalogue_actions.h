@@ -5,13 +5,13 @@
 #include "app/common/stream_item_value.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
-#include <qcoro/qcorotask.h>
+#include <functional>
 
 namespace kevora {
+
+struct PlayStart;
 
 /// What a catalogue screen does with an item the user chose: play it, recording it in the recent
 /// list first, or toggle it as a favorite. Each action waits for its write to the store and
@@ -46,9 +46,6 @@ public:
     /// Adds the item to the favorites, or removes it when it is one; reports which.
     Q_INVOKABLE void toggleFavorite(const kevora::StreamItemValue& item);
 
-    /// The recent list's title of an episode.
-    static QString episodeRecordTitle(const QString& seriesName, const QString& episodeTitle);
-
 Q_SIGNALS:
     void accountChanged();
     void screenOpenChanged();
@@ -56,24 +53,17 @@ Q_SIGNALS:
     /// The start is recorded: open the player with this title and address. `resumeKey` names a
     /// movie or an episode for resuming it ("movie:17", "episode:9"); empty for anything else.
     void playerReady(const QString& title, const QString& url, const QString& resumeKey);
-    /// The favorite was toggled: `added` is true when the item is a favorite now.
-    void favoriteToggled(bool added);
+    /// The favorite was toggled: `added` is true when the item is a favorite now; `sentence`
+    /// says so to the user.
+    void favoriteToggled(bool added, const QString& sentence);
 
 private:
-    struct Start {
-        QString recordTitle;
-        QString url;
-        std::optional<QString> icon;
-        QString playerTitle;
-        QString resumeKey;
-    };
-
     bool begin();
     void setBusy(bool busy);
-    /// Whether a finished action may go on: this object and its screen are both still there.
-    static bool mayReport(const QPointer<CatalogueActions>& self);
-    static QCoro::Task<> recordThenReport(QPointer<CatalogueActions> self, Start start);
-    static QCoro::Task<> toggleThenReport(QPointer<CatalogueActions> self, StreamItem item);
+    void recordThenReport(const PlayStart& start);
+    /// Ends the running action, then runs `report` if this object and its screen are still
+    /// there.
+    void finish(const std::function<void()>& report);
 
     AccountValue m_account;
     bool m_screenOpen = true;

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 namespace kevora {
 
 CategoryListModel::CategoryListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : FilteredListModel(parent) {}
 
 void CategoryListModel::setCategories(const std::vector<Category>& categories) {
     m_entries.clear();
@@ -23,46 +23,28 @@ void CategoryListModel::setCategories(const std::vector<Category>& categories) {
     refilter();
 }
 
-void CategoryListModel::setQuery(const QString& query) {
-    if (query == m_query)
-        return;
-    m_query = query;
-    refilter();
-    Q_EMIT queryChanged();
-}
-
-void CategoryListModel::refilter() {
-    const int before = rowCount();
-    const QString key = m_query.toLower();
-    beginResetModel();
-    m_rows.clear();
+std::vector<std::uint32_t> CategoryListModel::rowsPassing(const QString& query) const {
+    const QString key = query.toLower();
+    std::vector<std::uint32_t> rows;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].key.contains(key))
-            m_rows.push_back(int(i));
+            rows.push_back(std::uint32_t(i));
     }
-    endResetModel();
-    if (rowCount() != before)
-        Q_EMIT countChanged();
+    return rows;
 }
 
 QVariantMap CategoryListModel::entry(int row) const {
-    if (row < 0 || row >= rowCount())
+    if (!isRow(row))
         return {};
-    const Entry& entry = m_entries[std::size_t(m_rows[std::size_t(row)])];
+    const Entry& entry = m_entries[entryOf(row)];
     QVariantMap opened{{u"title"_s, entry.name}, {u"favoritesOnly"_s, entry.favoritesOnly}};
     if (entry.categoryId)
         opened.insert(u"categoryId"_s, *entry.categoryId);
     return opened;
 }
 
-int CategoryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Entry& entry = m_entries[std::size_t(m_rows[std::size_t(index.row())])];
+QVariant CategoryListModel::rowData(int row, int role) const {
+    const Entry& entry = m_entries[entryOf(row)];
     switch (role) {
     case NameRole:
         return entry.name;

@@ -1,10 +1,10 @@
 #include "app/catalogue/stream_list_source.h"
 
+#include "app/common/guarded_await.h"
 #include "app/common/section.h"
 #include "core/async/background_task.h"
 #include "core/personal/favorites.h"
 
-#include <QPointer>
 #include <stdexcept>
 
 namespace kevora {
@@ -106,11 +106,7 @@ namespace kevora {
 
 void StreamListSource::loadWholeSection(const XtreamApi& client, SectionKind kind) {
     m_abandon = std::make_shared<AbandonSignal>();
-    QPointer<StreamListSource> self(this);
-    auto progress = [self](int done, int total) {
-        if (self)
-            self->showProgress(done, total);
-    };
+    auto progress = guardedCall(this, [this](int done, int total) { showProgress(done, total); });
     follow(client.getWholeSection(kind, std::move(progress), m_abandon),
            [this](WholeSection section) { showLoaded(std::move(section)); });
 }

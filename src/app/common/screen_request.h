@@ -1,14 +1,13 @@
 #pragma once
 
+#include "app/common/guarded_await.h"
 #include "core/errors/friendly_error_message.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
-#include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
 
@@ -68,7 +67,23 @@ protected:
     /// once it has suspended; `apply` runs on this object's thread.
     template <typename T, typename Apply>
     void follow(QCoro::Task<T> task, Apply apply) {
-        awaitOutcome(this, m_round, std::move(task), std::move(apply));
+        guardedAwait(
+            this, std::move(task),
+            [this, round = m_round, apply = std::move(apply)](TaskOutcome<T> outcome) mutable {
+                if (round != m_round)
+                    return;
+                if (!outcome.succeeded()) {
+                    fail(outcome.failure());
+                    return;
+                }
+                // What the value changes on screen may close the screen, and this with it.
+                auto becomeReady = guardedCall(this, [this, round] {
+                    if (round == m_round)
+                        setState(State::Ready);
+                });
+                apply(std::move(outcome.value()));
+                becomeReady();
+            });
     }
 
     void fail(const std::exception_ptr& error);
@@ -83,27 +98,6 @@ protected:
     void restart();
 
 private:
-    template <typename T, typename Apply>
-    static QCoro::Task<> awaitOutcome(QPointer<ScreenRequest> self, quint64 round,
-                                      QCoro::Task<T> task, Apply apply) {
-        std::optional<T> value;
-        std::exception_ptr error;
-        try {
-            value.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!self || self->m_round != round)
-            co_return;
-        if (error) {
-            self->fail(error);
-            co_return;
-        }
-        apply(std::move(*value));
-        if (self && self->m_round == round)
-            self->setState(State::Ready);
-    }
-
     void setState(State state, const QString& errorText = {});
     void run();
 

@@ -19,30 +19,15 @@ QString text(const std::string& utf8) {
 } // namespace
 
 GuideEntryModel::GuideEntryModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : VectorListModel(parent)
     , m_clock(systemNow) {}
-
-void GuideEntryModel::setEntries(std::vector<EpgEntry> entries) {
-    const int before = rowCount();
-    beginResetModel();
-    m_entries = std::move(entries);
-    endResetModel();
-    if (rowCount() != before)
-        Q_EMIT countChanged();
-}
 
 void GuideEntryModel::setClock(Clock clock) {
     m_clock = clock ? std::move(clock) : Clock(systemNow);
 }
 
-int GuideEntryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
-QVariant GuideEntryModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const EpgEntry& entry = m_entries[std::size_t(index.row())];
+QVariant GuideEntryModel::rowData(int row, int role) const {
+    const EpgEntry& entry = rowAt(row);
     switch (role) {
     case TitleRole:
         return text(entry.title);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/common/vector_list_model.h"
 #include "core/guide/epg_entry.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <functional>
@@ -14,11 +14,10 @@ namespace kevora {
 /// title, description, start and end as the viewer's clock shows them, and whether the programme
 /// is on air. "On air" is judged when a card asks for it, that is when the card is built; it is
 /// not updated later.
-class GuideEntryModel : public QAbstractListModel {
+class GuideEntryModel : public VectorListModel<EpgEntry> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A GuideSource makes the model of its guide")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -35,19 +34,16 @@ public:
 
     explicit GuideEntryModel(QObject* parent = nullptr);
 
-    void setEntries(std::vector<EpgEntry> entries);
+    void setEntries(std::vector<EpgEntry> entries) { setRows(std::move(entries)); }
     /// The clock that decides what is on air (the system clock unless a test sets its own).
     void setClock(Clock clock);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
+protected:
+    QVariant rowData(int row, int role) const override;
 
 private:
-    std::vector<EpgEntry> m_entries;
     Clock m_clock;
 };
 

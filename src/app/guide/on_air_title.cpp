@@ -1,6 +1,6 @@
 #include "app/guide/on_air_title.h"
 
-#include <QPointer>
+#include "app/common/guarded_await.h"
 
 namespace kevora {
 
@@ -26,24 +26,23 @@ void OnAirTitle::setChannel(const StreamItemValue& channel) {
 void OnAirTitle::refresh() {
     ++m_round;
     setTitle({});
-    if (m_account.isValid() && m_channel.isValid())
-        fetch(this, m_account.client(), m_channel.id(), m_round);
+    if (!m_account.isValid() || !m_channel.isValid())
+        return;
+    const std::shared_ptr<const XtreamApi> client = m_account.client();
+    // The client is kept until the guide has answered, even when the account changes meanwhile.
+    guardedAwait(this, client->getShortEpg(m_channel.id()),
+                 [this, client, round = m_round](TaskOutcome<std::vector<EpgEntry>> guide) {
+                     // No guide: the channel's name stands alone.
+                     if (!guide.succeeded() || round != m_round)
+                         return;
+                     showOnAir(guide.value());
+                 });
 }
 
-QCoro::Task<> OnAirTitle::fetch(QPointer<OnAirTitle> self, std::shared_ptr<const XtreamApi> client,
-                                qint64 streamId, quint64 round) {
-    std::vector<EpgEntry> entries;
-    try {
-        entries = co_await client->getShortEpg(streamId);
-    } catch (...) {
-        // No guide: the channel's name stands alone.
-        co_return;
-    }
-    if (!self || self->m_round != round)
-        co_return;
+void OnAirTitle::showOnAir(const std::vector<EpgEntry>& entries) {
     for (const EpgEntry& entry : entries) {
         if (entry.isNow()) {
-            self->setTitle(QString::fromStdString(entry.title));
+            setTitle(QString::fromStdString(entry.title));
             break;
         }
     }

@@ -2,11 +2,12 @@
 
 #include "app/common/account_value.h"
 #include "app/common/stream_item_value.h"
+#include "core/guide/epg_entry.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace kevora {
 
@@ -34,9 +35,8 @@ Q_SIGNALS:
     void titleChanged();
 
 private:
-    static QCoro::Task<> fetch(QPointer<OnAirTitle> self, std::shared_ptr<const XtreamApi> client,
-                               qint64 streamId, quint64 round);
     void refresh();
+    void showOnAir(const std::vector<EpgEntry>& entries);
     void setTitle(const QString& title);
 
     AccountValue m_account;

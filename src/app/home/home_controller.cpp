@@ -1,12 +1,11 @@
 #include "app/home/home_controller.h"
 
+#include "app/common/guarded_await.h"
 #include "app/home/support_link.h"
 #include "core/personal/account_storage.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <array>
-#include <qcoro/qcorotask.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,19 +14,6 @@ namespace {
 
 QString twoDigits(int value) {
     return QString::number(value).rightJustified(2, u'0');
-}
-
-QCoro::Task<void> clearStoredAccount(QPointer<HomeController> home,
-                                     std::function<void(bool cleared)> done) {
-    bool cleared = true;
-    try {
-        co_await Storage::clear();
-    } catch (...) {
-        cleared = false;
-    }
-    // Navigation follows only while the screen is still there.
-    if (home)
-        done(cleared);
 }
 
 } // namespace
@@ -65,9 +51,10 @@ void HomeController::logOut() {
     if (m_loggingOut)
         return;
     setLoggingOut(true);
-    clearStoredAccount(this, [this](bool cleared) {
+    // Navigation follows only while the screen is still there.
+    guardedAwait(this, Storage::clear(), [this](TaskOutcome<void> cleared) {
         setLoggingOut(false);
-        if (cleared)
+        if (cleared.succeeded())
             Q_EMIT loggedOut();
     });
 }

@@ -1,8 +1,8 @@
 #include "app/home/support_link.h"
 
+#include "app/common/guarded_await.h"
 #include "core/store/preference_store.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -11,18 +11,17 @@ using namespace Qt::StringLiterals;
 namespace kevora {
 namespace {
 
-QCoro::Task<void> openCurrent(QPointer<QQmlEngine> engine) {
-    const QString link = co_await SupportLink::current();
+void openWith(QQmlEngine* engine, const QString& link) {
     const QUrl url(link.trimmed(), QUrl::StrictMode);
-    if (!engine || !url.isValid() || url.isRelative())
-        co_return;
+    if (!url.isValid() || url.isRelative())
+        return;
     // The launcher belongs to the host's plugins, which register it at run time.
     const int type = qmlTypeId("Kevora.Plugins", 1, 0, "UrlLauncher");
     if (type < 0)
-        co_return;
+        return;
     QObject* launcher = engine->singletonInstance<QObject*>(type);
     if (launcher == nullptr)
-        co_return;
+        return;
     bool opened = false;
     // Whether a handler took the link is not looked at: there is nothing to tell the user.
     QMetaObject::invokeMethod(launcher, "open", Q_RETURN_ARG(bool, opened),
@@ -52,7 +51,10 @@ QCoro::Task<QString> SupportLink::current() {
 }
 
 void SupportLink::open(QQmlEngine* engine) {
-    openCurrent(engine);
+    guardedAwait(engine, current(), [engine](TaskOutcome<QString> link) {
+        if (link.succeeded())
+            openWith(engine, link.value());
+    });
 }
 
 } // namespace kevora

@@ -1,15 +1,17 @@
 #include "app/images/remote_image_loader.h"
 
 #include "app/images/image_bytes.h"
-#include "app/images/remote_image_provider.h"
+#include "app/images/remote_image_job.h"
 
 #include <QAbstractNetworkCache>
 #include <QBuffer>
 #include <QImageReader>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
@@ -197,6 +199,72 @@ QImage RemoteImageLoader::decode(const QByteArray& bytes, QSize requestedSize,
         requestedSize.height() <= 0)
         return image;
     return roundedCrop(image, requestedSize, cornerFraction);
+}
+
+void RemoteImageLoaderHandle::post(std::shared_ptr<RemoteImageJob> job) {
+    QMutexLocker lock(&m_mutex);
+    if (m_loader == nullptr) {
+        job->finish({});
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_loader, [loader = m_loader, job = std::move(job)] { loader->enqueue(job); },
+        Qt::QueuedConnection);
+}
+
+void RemoteImageLoaderHandle::postCancel(std::shared_ptr<RemoteImageJob> job) {
+    QMutexLocker lock(&m_mutex);
+    if (m_loader == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        m_loader, [loader = m_loader, job = std::move(job)] { loader->cancel(job); },
+        Qt::QueuedConnection);
+}
+
+void RemoteImageLoaderHandle::noteImageThread() {
+    QMutexLocker lock(&m_mutex);
+    QThread* thread = QThread::currentThread();
+    if (m_imageThreadSide != nullptr && m_imageThreadSide->thread() == thread)
+        return;
+    auto* side = new QObject;
+    m_imageThreadSide = side;
+    QObject::connect(
+        thread, &QThread::finished, side,
+        [weak = weak_from_this(), side] {
+            if (const auto self = weak.lock()) {
+                QMutexLocker lock(&self->m_mutex);
+                if (self->m_imageThreadSide == side)
+                    self->m_imageThreadSide = nullptr;
+            }
+            delete side;
+            // A pump that waited on this thread would otherwise never come.
+            if (const auto self = weak.lock())
+                self->postPump();
+        },
+        Qt::DirectConnection);
+}
+
+bool RemoteImageLoaderHandle::pumpAfterImageThread() {
+    QMutexLocker lock(&m_mutex);
+    if (m_imageThreadSide == nullptr)
+        return false;
+    // Queued behind the engine's own work on that thread, which it was handed before this.
+    QMetaObject::invokeMethod(
+        m_imageThreadSide, [self = shared_from_this()] { self->postPump(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void RemoteImageLoaderHandle::postPump() {
+    QMutexLocker lock(&m_mutex);
+    if (m_loader == nullptr)
+        return;
+    QMetaObject::invokeMethod(
+        m_loader, [loader = m_loader] { loader->pump(); }, Qt::QueuedConnection);
+}
+
+void RemoteImageLoaderHandle::detach() {
+    QMutexLocker lock(&m_mutex);
+    m_loader = nullptr;
 }
 
 } // namespace kevora

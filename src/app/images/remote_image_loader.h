@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,36 @@ class QNetworkReply;
 namespace kevora {
 
 class RemoteImageJob;
-class RemoteImageLoaderHandle;
+class RemoteImageLoader;
+
+/// The loader as the engine's image thread reaches it: jobs are posted to it while it exists,
+/// and fail at once after it is gone.
+class RemoteImageLoaderHandle : public std::enable_shared_from_this<RemoteImageLoaderHandle> {
+public:
+    explicit RemoteImageLoaderHandle(RemoteImageLoader* loader)
+        : m_loader(loader) {}
+
+    void post(std::shared_ptr<RemoteImageJob> job);
+    void postCancel(std::shared_ptr<RemoteImageJob> job);
+    /// Called on the engine's image thread with each request: remembers that thread.
+    void noteImageThread();
+    /// Has the loader pump once the engine's image thread has handed over everything it was
+    /// already told to do. The engine releases the images of a burst (tiles leaving a grid) on
+    /// the loader's thread all at once, but cancels them one by one on its image thread; a slot
+    /// that frees up meanwhile then goes to an image still wanted, not to one whose cancellation
+    /// is still on its way. False (nothing posted) while no image thread is known.
+    bool pumpAfterImageThread();
+    /// Called by the loader as it goes.
+    void detach();
+
+private:
+    void postPump();
+
+    QMutex m_mutex;
+    RemoteImageLoader* m_loader;
+    /// Lives on the engine's image thread; deleted (and forgotten) as that thread ends.
+    QObject* m_imageThreadSide = nullptr;
+};
 
 /// Fetches the images the provider asks for, on the engine's thread, through the engine's
 /// network access manager (and so its disk cache), a few at a time; decodes them off that thread

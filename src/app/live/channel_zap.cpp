@@ -1,21 +1,9 @@
 #include "app/live/channel_zap.h"
 
-#include "app/common/recent_record.h"
+#include "app/common/guarded_await.h"
+#include "app/common/play_start.h"
 
 namespace kevora {
-
-namespace {
-
-// Started and left to finish on its own: the picture never waits for the store, and a failure
-// to record leaves the recent list as it was.
-QCoro::Task<> recordQuietly(StreamItem channel, QString url) {
-    try {
-        co_await recordStarted(channel, url);
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 ChannelZap::ChannelZap(QObject* parent)
     : QObject(parent) {}
@@ -44,16 +32,17 @@ void ChannelZap::step(int delta) {
     if (count() < 2 || m_row < 0 || !m_account.isValid())
         return;
     const int next = ((m_row + delta) % count() + count()) % count();
-    const StreamItem item = (*m_list)[m_rows[std::size_t(next)]];
-    QString url;
+    std::optional<PlayStart> start;
     try {
-        url = m_account.client()->streamUrl(item);
+        start = PlayStart::ofItem(*m_account.client(), (*m_list)[m_rows[std::size_t(next)]]);
     } catch (...) {
         return;
     }
     m_row = next;
-    m_url = url;
-    recordQuietly(item, url);
+    m_url = start->url;
+    // Left to finish on its own: the picture never waits for the store, and a failure to record
+    // leaves the recent list as it was.
+    runDetached(start->record());
     Q_EMIT channelChanged();
     Q_EMIT stepped();
 }

@@ -1,7 +1,7 @@
 #include "app/live/live_channels_controller.h"
 
-#include "app/common/recent_record.h"
-#include "core/personal/favorites.h"
+#include "app/common/favorite_toggle.h"
+#include "app/common/play_start.h"
 
 using namespace Qt::StringLiterals;
 
@@ -68,61 +68,43 @@ void LiveChannelsController::play(int row) {
     const StreamItemValue chosen = channel(row);
     if (!chosen.isValid() || m_playing || !m_account.isValid())
         return;
-    QString url;
+    std::optional<PlayStart> start;
     try {
-        url = m_account.client()->streamUrl(chosen.item());
+        start = PlayStart::ofItem(*m_account.client(), chosen.item());
     } catch (...) {
         return;
     }
     setPlaying(true);
-    record(this, chosen.item(), std::move(url), row, m_rowsGeneration);
+    start->recordThen(
+        this, [this, start = *start, row, rowsGeneration = m_rowsGeneration](bool recorded) {
+            setPlaying(false);
+            // Not recorded: the player stays closed and the screen as it was.
+            if (recorded && m_shown)
+                openPlayer(start, row, rowsGeneration);
+        });
 }
 
-QCoro::Task<> LiveChannelsController::record(QPointer<LiveChannelsController> self,
-                                             StreamItem channel, QString url, int row,
-                                             int rowsGeneration) {
-    const QString title = QString::fromStdString(channel.name);
-    bool recorded = false;
-    try {
-        co_await recordStarted(channel, url);
-        recorded = true;
-    } catch (...) {
-        // Not recorded: the player stays closed and the screen as it was.
-    }
-    if (!self)
-        co_return;
-    self->setPlaying(false);
-    if (!recorded || !self->m_shown)
-        co_return;
-    const bool sameRows = rowsGeneration == self->m_rowsGeneration;
-    self->setPlayedRow(sameRows ? row : -1);
+void LiveChannelsController::openPlayer(const PlayStart& start, int row, int rowsGeneration) {
+    const bool sameRows = rowsGeneration == m_rowsGeneration;
+    setPlayedRow(sameRows ? row : -1);
     if (sameRows) {
-        const StreamListModel* rows = self->m_source->model();
-        self->m_zap->start(self->m_account, rows->list(), rows->rows(), row, url);
+        const StreamListModel* rows = m_source->model();
+        m_zap->start(m_account, rows->list(), rows->rows(), row, start.url);
     } else {
-        self->m_zap->start(self->m_account, {}, {}, -1, url);
+        m_zap->start(m_account, {}, {}, -1, start.url);
     }
-    self->m_zapGeneration = self->m_rowsGeneration;
-    Q_EMIT self->playerRequested(title, url);
+    m_zapGeneration = m_rowsGeneration;
+    Q_EMIT playerRequested(start.playerTitle, start.url);
 }
 
 void LiveChannelsController::toggleFavorite(int row) {
     const StreamItemValue chosen = channel(row);
-    if (chosen.isValid())
-        toggle(this, chosen.item());
-}
-
-QCoro::Task<> LiveChannelsController::toggle(QPointer<LiveChannelsController> self,
-                                             StreamItem channel) {
-    bool added = false;
-    try {
-        added = co_await Favorites::toggle(std::move(channel));
-    } catch (...) {
-        co_return;
-    }
-    if (self && self->m_shown)
-        Q_EMIT self->noticeRequested(added ? tr("Added to favorites")
-                                           : tr("Removed from favorites"));
+    if (!chosen.isValid())
+        return;
+    FavoriteToggle::toggle(this, chosen.item(), [this](std::optional<bool> added) {
+        if (added && m_shown)
+            Q_EMIT noticeRequested(FavoriteToggle::sentence(*added));
+    });
 }
 
 void LiveChannelsController::setPlaying(bool playing) {

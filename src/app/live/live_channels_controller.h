@@ -6,13 +6,14 @@
 #include "app/live/channel_zap.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace kevora {
+
+struct PlayStart;
 
 /// What the live channels screen does: its one list request, playing a channel (recorded in the
 /// recent list first, the player asked for only once that is done) and toggling a favorite
@@ -88,9 +89,9 @@ Q_SIGNALS:
     void noticeRequested(const QString& text);
 
 private:
-    static QCoro::Task<> record(QPointer<LiveChannelsController> self, StreamItem channel,
-                                QString url, int row, int rowsGeneration);
-    static QCoro::Task<> toggle(QPointer<LiveChannelsController> self, StreamItem channel);
+    /// Opens the player on the recorded start of the channel of `row`, a row of the set of rows
+    /// counted `rowsGeneration`; the zap holds those rows while they are still shown.
+    void openPlayer(const PlayStart& start, int row, int rowsGeneration);
 
     void setPlaying(bool playing);
     void setPlayedRow(int row);

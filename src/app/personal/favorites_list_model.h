@@ -1,20 +1,19 @@
 #pragma once
 
 #include "app/common/stream_item_value.h"
+#include "app/common/vector_list_model.h"
 #include "core/catalogue/catalogue_values.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace kevora {
 
 /// The rows of the favorites screen: every stored favorite, of every type, in stored order.
-class FavoritesListModel : public QAbstractListModel {
+class FavoritesListModel : public VectorListModel<StreamItem> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A FavoritesListSource makes the model of the favorites")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -26,22 +25,15 @@ public:
     explicit FavoritesListModel(QObject* parent = nullptr);
 
     /// Shows these favorites in place of the earlier ones.
-    void setItems(std::vector<StreamItem> items);
-    /// The favorite of a row; null outside the rows.
-    const StreamItem* at(int row) const;
+    void setItems(std::vector<StreamItem> items) { setRows(std::move(items)); }
 
     /// The whole favorite of a row, for handing it on; an invalid value outside the rows.
     Q_INVOKABLE kevora::StreamItemValue item(int row) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
-
-private:
-    std::vector<StreamItem> m_items;
+protected:
+    QVariant rowData(int row, int role) const override;
 };
 
 } // namespace kevora

@@ -1,8 +1,8 @@
 #include "app/personal/favorites_list_source.h"
 
+#include "app/common/favorite_toggle.h"
+#include "app/common/play_start.h"
 #include "core/personal/favorites.h"
-#include "core/personal/recent_history.h"
-#include "core/personal/resume_positions.h"
 
 namespace kevora {
 
@@ -38,7 +38,11 @@ void FavoritesListSource::remove(int row) {
     if (item == nullptr || !acceptsAction())
         return;
     m_acting = true;
-    removeAndReload(this, *item);
+    FavoriteToggle::toggle(this, *item, [this](std::optional<bool> toggled) {
+        m_acting = false;
+        if (toggled && m_shown)
+            restart();
+    });
 }
 
 void FavoritesListSource::open(int row) {
@@ -53,44 +57,13 @@ void FavoritesListSource::open(int row) {
         return;
     // A favorite stored under another account or by an earlier version plays like any other:
     // the address is this account's, and the player shows what the server makes of it.
-    QString url = m_account.client()->streamUrl(*item);
-    std::optional<QString> icon;
-    if (item->icon)
-        icon = QString::fromStdString(*item->icon);
+    const PlayStart start = PlayStart::ofItem(*m_account.client(), *item);
     m_acting = true;
-    recordAndPlay(this, QString::fromStdString(item->name), std::move(url), std::move(icon),
-                  ResumePositions::itemKey(QString::fromStdString(item->type), item->id));
-}
-
-QCoro::Task<> FavoritesListSource::removeAndReload(QPointer<FavoritesListSource> self,
-                                                   StreamItem item) {
-    bool removed = true;
-    try {
-        co_await Favorites::toggle(std::move(item));
-    } catch (...) {
-        removed = false;
-    }
-    if (!self)
-        co_return;
-    self->m_acting = false;
-    if (removed && self->m_shown)
-        self->restart();
-}
-
-QCoro::Task<> FavoritesListSource::recordAndPlay(QPointer<FavoritesListSource> self, QString title,
-                                                 QString url, std::optional<QString> icon,
-                                                 QString resumeKey) {
-    bool recorded = true;
-    try {
-        co_await RecentHistory::add(title, url, std::move(icon));
-    } catch (...) {
-        recorded = false;
-    }
-    if (!self)
-        co_return;
-    self->m_acting = false;
-    if (recorded && self->m_shown)
-        Q_EMIT self->playRequested(title, url, resumeKey);
+    start.recordThen(this, [this, start](bool recorded) {
+        m_acting = false;
+        if (recorded && m_shown)
+            Q_EMIT playRequested(start.playerTitle, start.url, start.resumeKey);
+    });
 }
 
 } // namespace kevora

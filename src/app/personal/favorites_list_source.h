@@ -5,10 +5,8 @@
 #include "app/common/stream_item_value.h"
 #include "app/personal/favorites_list_model.h"
 
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 namespace kevora {
 
@@ -59,9 +57,6 @@ protected:
 
 private:
     bool acceptsAction() const;
-    static QCoro::Task<> removeAndReload(QPointer<FavoritesListSource> self, StreamItem item);
-    static QCoro::Task<> recordAndPlay(QPointer<FavoritesListSource> self, QString title,
-                                       QString url, std::optional<QString> icon, QString resumeKey);
 
     AccountValue m_account;
     bool m_shown = true;

@@ -5,31 +5,10 @@
 namespace kevora {
 
 RecentListModel::RecentListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : VectorListModel(parent) {}
 
-void RecentListModel::setEntries(std::vector<HistoryItem> entries) {
-    const int before = rowCount();
-    beginResetModel();
-    m_entries = std::move(entries);
-    endResetModel();
-    if (rowCount() != before)
-        Q_EMIT countChanged();
-}
-
-const HistoryItem* RecentListModel::at(int row) const {
-    if (row < 0 || row >= rowCount())
-        return nullptr;
-    return &m_entries[std::size_t(row)];
-}
-
-int RecentListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_entries.size());
-}
-
-QVariant RecentListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const HistoryItem& entry = m_entries[std::size_t(index.row())];
+QVariant RecentListModel::rowData(int row, int role) const {
+    const HistoryItem& entry = rowAt(row);
     switch (role) {
     case TitleRole:
         return entry.title;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/common/vector_list_model.h"
 #include "core/personal/history_item.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -11,11 +11,10 @@ namespace kevora {
 /// The rows of the recent screen, newest first: each entry's title and the local time it was
 /// started. The entries' addresses carry the account's password, so no role gives them out; the
 /// screen's source hands one to the player when it is played.
-class RecentListModel : public QAbstractListModel {
+class RecentListModel : public VectorListModel<HistoryItem> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A RecentListSource makes the model of the recent list")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -27,19 +26,12 @@ public:
     explicit RecentListModel(QObject* parent = nullptr);
 
     /// Shows these entries in place of the earlier ones.
-    void setEntries(std::vector<HistoryItem> entries);
-    /// The entry of a row; null outside the rows.
-    const HistoryItem* at(int row) const;
+    void setEntries(std::vector<HistoryItem> entries) { setRows(std::move(entries)); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
-
-private:
-    std::vector<HistoryItem> m_entries;
+protected:
+    QVariant rowData(int row, int role) const override;
 };
 
 } // namespace kevora

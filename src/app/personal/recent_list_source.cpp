@@ -1,5 +1,6 @@
 #include "app/personal/recent_list_source.h"
 
+#include "app/common/guarded_await.h"
 #include "core/personal/recent_history.h"
 
 namespace kevora {
@@ -21,8 +22,12 @@ void RecentListSource::begin() {
 }
 
 void RecentListSource::clear() {
-    if (m_shown)
-        clearAndReload(this);
+    if (!m_shown)
+        return;
+    guardedAwait(this, RecentHistory::clear(), [this](TaskOutcome<void> cleared) {
+        if (cleared.succeeded() && m_shown)
+            restart();
+    });
 }
 
 void RecentListSource::play(int row) {
@@ -31,16 +36,6 @@ void RecentListSource::play(int row) {
         return;
     const HistoryItem chosen = *entry;
     Q_EMIT playRequested(chosen.title, chosen.url);
-}
-
-QCoro::Task<> RecentListSource::clearAndReload(QPointer<RecentListSource> self) {
-    try {
-        co_await RecentHistory::clear();
-    } catch (...) {
-        co_return;
-    }
-    if (self && self->m_shown)
-        self->restart();
 }
 
 } // namespace kevora

@@ -3,7 +3,6 @@
 #include "app/common/screen_request.h"
 #include "app/personal/recent_list_model.h"
 
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -43,8 +42,6 @@ protected:
     void begin() override;
 
 private:
-    static QCoro::Task<> clearAndReload(QPointer<RecentListSource> self);
-
     bool m_shown = true;
     RecentListModel* m_model;
 };

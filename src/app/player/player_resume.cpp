@@ -1,5 +1,6 @@
 #include "app/player/player_resume.h"
 
+#include "app/common/guarded_await.h"
 #include "core/personal/resume_positions.h"
 #include "media/playback/playback_time.h"
 
@@ -31,20 +32,18 @@ void PlayerResume::open(const MediaItem& media, const QString& accountKey, const
     }
     m_accountKey = accountKey;
     m_item = item;
-    lookUpAndOpen(this, media);
-}
-
-QCoro::Task<> PlayerResume::lookUpAndOpen(QPointer<PlayerResume> self, MediaItem media) {
-    const std::optional<std::int64_t> seconds =
-        co_await ResumePositions::position(self->m_accountKey, self->m_item);
-    if (!self || !self->m_player || self->m_left)
-        co_return;
-    if (seconds) {
-        self->m_player->openAt(media, double(*seconds));
-        self->setResumedAt(double(*seconds));
-    } else {
-        self->m_player->open(media);
-    }
+    guardedAwait(this, ResumePositions::position(m_accountKey, m_item),
+                 [this, media](TaskOutcome<std::optional<std::int64_t>> place) {
+                     if (!place.succeeded() || !m_player || m_left)
+                         return;
+                     const std::optional<std::int64_t> seconds = place.value();
+                     if (seconds) {
+                         m_player->openAt(media, double(*seconds));
+                         setResumedAt(double(*seconds));
+                     } else {
+                         m_player->open(media);
+                     }
+                 });
 }
 
 void PlayerResume::startOver() {
@@ -62,13 +61,7 @@ void PlayerResume::leave() {
     if (m_item.isEmpty() || !m_played)
         return;
     // Nothing waits for the write; a failed one leaves the place remembered before.
-    [](QString account, QString item, double position, double duration) -> QCoro::Task<> {
-        try {
-            co_await ResumePositions::leave(std::move(account), std::move(item), position,
-                                            duration);
-        } catch (...) {
-        }
-    }(m_accountKey, m_item, m_position, m_duration);
+    runDetached(ResumePositions::leave(m_accountKey, m_item, m_position, m_duration));
 }
 
 void PlayerResume::onProgress() {

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <qcoro/qcorotask.h>
 
 namespace kevora {
 
@@ -42,7 +41,6 @@ Q_SIGNALS:
     void resumedAtChanged();
 
 private:
-    static QCoro::Task<> lookUpAndOpen(QPointer<PlayerResume> self, MediaItem media);
     void onProgress();
     void setResumedAt(double seconds);
 

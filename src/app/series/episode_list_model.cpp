@@ -23,21 +23,15 @@ std::vector<Episode> groupedBySeason(std::vector<Episode> episodes) {
 } // namespace
 
 EpisodeListModel::EpisodeListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : VectorListModel(parent) {}
 
 void EpisodeListModel::setEpisodes(std::vector<Episode> episodes) {
-    const int before = rowCount();
-    beginResetModel();
-    m_episodes = groupedBySeason(std::move(episodes));
-    endResetModel();
-    if (rowCount() != before)
-        Q_EMIT countChanged();
+    setRows(groupedBySeason(std::move(episodes)));
 }
 
 EpisodeValue EpisodeListModel::episode(int row) const {
-    if (row < 0 || row >= rowCount())
-        return {};
-    return EpisodeValue(m_episodes[std::size_t(row)]);
+    const Episode* chosen = at(row);
+    return chosen ? EpisodeValue(*chosen) : EpisodeValue();
 }
 
 QString EpisodeListModel::seasonTitle(qint64 season) {
@@ -48,14 +42,8 @@ QString EpisodeListModel::episodeSubtitle(qint64 number) {
     return tr("Episode %1").arg(number);
 }
 
-int EpisodeListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_episodes.size());
-}
-
-QVariant EpisodeListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Episode& episode = m_episodes[std::size_t(index.row())];
+QVariant EpisodeListModel::rowData(int row, int role) const {
+    const Episode& episode = rowAt(row);
     switch (role) {
     case TitleRole:
         return QString::fromStdString(episode.title);

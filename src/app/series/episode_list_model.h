@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/common/episode_value.h"
+#include "app/common/vector_list_model.h"
 #include "core/catalogue/catalogue_values.h"
 
-#include <QAbstractListModel>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
@@ -15,11 +15,10 @@ namespace kevora {
 /// season 2 before season 10), each season's episodes in the order the server's list has them.
 /// Every row carries the header of its season ("Season 2"), which the list draws once above the
 /// season's first episode.
-class EpisodeListModel : public QAbstractListModel {
+class EpisodeListModel : public VectorListModel<Episode> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A SeriesDetailsSource makes the episodes of its series")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -43,15 +42,10 @@ public:
     /// The subtitle of an episode: "Episode " and its number in decimal.
     static QString episodeSubtitle(qint64 number);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
-
-private:
-    std::vector<Episode> m_episodes;
+protected:
+    QVariant rowData(int row, int role) const override;
 };
 
 } // namespace kevora

@@ -71,6 +71,12 @@ QString ResumePositions::itemKey(QStringView type, std::int64_t id) {
     return {};
 }
 
+QString ResumePositions::episodeKey(QStringView id) {
+    QString key = u"episode:"_s;
+    key += id;
+    return isResumable(key) ? key : QString();
+}
+
 bool ResumePositions::isResumable(QStringView item) {
     for (const QStringView prefix : {QStringView(u"movie:"), QStringView(u"episode:")}) {
         if (!item.startsWith(prefix))

@@ -40,6 +40,9 @@ public:
     /// The item key of a movie ("movie") or an episode ("episode") by its id; empty for anything
     /// else, which never resumes.
     static QString itemKey(QStringView type, std::int64_t id);
+    /// The item key of an episode by the id the server gave it ("episode:501"); empty when that id
+    /// is no decimal number, since such an episode cannot be named for resuming.
+    static QString episodeKey(QStringView id);
     /// Whether `item` names something that can resume: a movie or an episode ("movie:17",
     /// "episode:100001"); never a live channel.
     static bool isResumable(QStringView item);

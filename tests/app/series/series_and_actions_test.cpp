@@ -3,6 +3,7 @@
 // a start is recorded before anything is reported, a failed write reports nothing, and nothing
 // is reported once the screen is gone. No pixels.
 #include "app/catalogue/catalogue_actions.h"
+#include "app/common/play_start.h"
 #include "app/series/series_details_source.h"
 #include "core/personal/favorites.h"
 #include "core/personal/recent_history.h"
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(ready.first(), (QVariantList{u"Arrival"_s, url, u"episode:501"_s}));
         QCOMPARE(recent(), (QStringList{u"Harbour Lights - Arrival | "_s + url +
                                         u" | http://covers.example/3.jpg"_s}));
-        QCOMPARE(CatalogueActions::episodeRecordTitle(u"A"_s, u"B"_s), u"A - B"_s);
+        QCOMPARE(PlayStart::episodeRecordTitle(u"A"_s, u"B"_s), u"A - B"_s);
     }
 
     void aFailedRecordReportsNothing() {
