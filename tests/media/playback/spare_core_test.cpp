@@ -2,9 +2,9 @@
 // that lets a core come to rest at a chosen look: how often it looks, when it has one made, and
 // that it hands a core over only once a video output is ready to draw it. The cores are real but
 // never play; no display is needed.
-#include "media/media_module.h"
 #include "media/mpv/mpv_core.h"
 #include "media/playback/spare_core.h"
+#include "media/qml/media_module.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
