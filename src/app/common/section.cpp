@@ -1,53 +1,46 @@
 #include "app/common/section.h"
 
-using namespace Qt::StringLiterals;
+#include <array>
 
 namespace kevora::section {
+namespace {
+
+/// What each section is called where: its screens' title, the route of its list screen and the
+/// `type` of its items. In the order of SectionKind.
+struct Names {
+    const char16_t* title;
+    const char16_t* listRoute;
+    const char* itemType;
+};
+
+constexpr std::array<Names, 3> names{{
+    {u"LIVE TV", u"liveChannels", "live"},
+    {u"MOVIES", u"movies", "movie"},
+    {u"SERIES", u"series", "series"},
+}};
+
+const Names& namesOf(SectionKind kind) {
+    return names[static_cast<std::size_t>(kind)];
+}
+
+} // namespace
 
 std::optional<SectionKind> known(int value) {
-    switch (static_cast<SectionKind>(value)) {
-    case SectionKind::Live:
-    case SectionKind::Movies:
-    case SectionKind::Series:
-        return static_cast<SectionKind>(value);
-    }
-    return std::nullopt;
+    if (value < 0 || value >= int(names.size()))
+        return std::nullopt;
+    return static_cast<SectionKind>(value);
 }
 
 QString title(SectionKind kind) {
-    switch (kind) {
-    case SectionKind::Live:
-        return u"LIVE TV"_s;
-    case SectionKind::Movies:
-        return u"MOVIES"_s;
-    case SectionKind::Series:
-        return u"SERIES"_s;
-    }
-    return {};
+    return QString::fromUtf16(namesOf(kind).title);
 }
 
 QString listRoute(SectionKind kind) {
-    switch (kind) {
-    case SectionKind::Live:
-        return u"liveChannels"_s;
-    case SectionKind::Movies:
-        return u"movies"_s;
-    case SectionKind::Series:
-        return u"series"_s;
-    }
-    return {};
+    return QString::fromUtf16(namesOf(kind).listRoute);
 }
 
 std::string itemType(SectionKind kind) {
-    switch (kind) {
-    case SectionKind::Live:
-        return "live";
-    case SectionKind::Movies:
-        return "movie";
-    case SectionKind::Series:
-        return "series";
-    }
-    return {};
+    return namesOf(kind).itemType;
 }
 
 } // namespace kevora::section
