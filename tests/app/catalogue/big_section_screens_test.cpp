@@ -54,13 +54,13 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, list);
         AppWindow app({1280, 720});
-        signIn(app, m_server.origin, m_server.username, m_server.password);
+        QVERIFY(app.signIn(demoAccount(m_server)));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->property("count").toInt() > 2);
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->hasActiveFocus());
         // "ALL" is the first entry.
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(screen));
 
         // Some categories done, not all.

@@ -48,19 +48,8 @@ QByteArray png(QSize size, QColor from, QColor to) {
 class CatalogueScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(500);
-        return app.saveScreenshot(name);
-    }
-
     void openCategories(AppWindow& app, const QString& origin) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), origin);
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QVERIFY(app.signIn({.server = origin}));
         app.click(app.find(u"liveTvTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         // Away from the rows, so none shows its hover highlight.
@@ -97,7 +86,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         // The keyboard's place shows on the third entry.
         app.pressKey(Qt::Key_Down);
-        shoot(app, u"categories_wide"_s);
+        app.saveScreenshot(u"categories_wide"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 2);
     }
 
@@ -106,7 +95,7 @@ private Q_SLOTS:
         openCategories(app, m_server.origin());
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         app.type(app.find(u"searchInput"_s), u"S"_s);
-        shoot(app, u"categories_narrow_search"_s);
+        app.saveScreenshot(u"categories_narrow_search"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 1);
     }
 
@@ -116,7 +105,7 @@ private Q_SLOTS:
         app.type(app.find(u"searchInput"_s), u"zzz"_s);
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = shoot(app, u"categories_nothing_found"_s);
+        const QImage image = app.saveScreenshot(u"categories_nothing_found"_s);
         QVERIFY(
             showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
@@ -125,20 +114,14 @@ private Q_SLOTS:
         auto server = std::make_unique<TestHttpServer>();
         server->route("/player_api.php", HttpResponse::withBody(kSignedIn, "application/json"));
         AppWindow app({1280, 720});
-        const QString origin = server->origin();
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), origin);
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QVERIFY(app.signIn({.server = server->origin()}));
         server.reset();
         app.click(app.find(u"liveTvTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTest::mouseMove(&app.view(), QPoint(1, 1));
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = shoot(app, u"categories_unreachable"_s);
+        const QImage image = app.saveScreenshot(u"categories_unreachable"_s);
         QVERIFY(
             showsColour(image, message, QColor(0xFF, 0x52, 0x52), app.view().devicePixelRatio()));
     }
@@ -183,7 +166,6 @@ private Q_SLOTS:
         QTRY_VERIFY(poster->property("loaded").toBool());
         QTRY_VERIFY(logo->property("loaded").toBool());
         QTRY_VERIFY(row->findChild<QQuickItem*>(u"failed"_s)->property("failed").toBool());
-        QTest::qWait(500);
         const QImage image = saveScreenshot(view, u"remote_images"_s);
         const qreal dpr = view.devicePixelRatio();
         // The fallback glyph in cyan where the poster failed and where the logo was missing.

@@ -10,6 +10,7 @@
 #include "media/playback/player_tracks.h"
 #include "media/video/video_controller.h"
 #include "support/app/app_window.h"
+#include "support/app/screen_driver.h"
 #include "support/app/view_settling.h"
 #include "support/demo_server_process.h"
 #include "support/media/player_window.h"
@@ -31,36 +32,16 @@ bool startDemoServer(DemoServerProcess& server, int items) {
         120000);
 }
 
-/// Every item drawn under `item`, by the visual tree.
-void collect(QQuickItem* item, QList<QQuickItem*>& into) {
-    for (QQuickItem* child : item->childItems()) {
-        into.append(child);
-        collect(child, into);
-    }
-}
-
 QQuickItem* visibleNamed(QQuickItem* root, const QString& objectName,
                          const std::function<bool(QQuickItem*)>& also = {}) {
-    QList<QQuickItem*> items;
-    collect(root, items);
-    for (QQuickItem* item : items)
-        if (item->objectName() == objectName && item->isVisible() && (!also || also(item)))
+    for (QQuickItem* item : itemsNamed(root, objectName))
+        if (item->isVisible() && (!also || also(item)))
             return item;
     return nullptr;
 }
 
 class DemoWalkthroughTest : public QObject {
     Q_OBJECT
-
-    void signIn(AppWindow& app, const DemoServerProcess& server) {
-        QVERIFY(!server.origin.isEmpty());
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), server.origin);
-        app.type(app.find(u"usernameField"_s), server.username);
-        app.type(app.find(u"passwordField"_s), server.password);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s, 60000));
-    }
 
     /// Tabs through home until the tile has the keys, then Enter.
     void chooseTileByKeyboard(AppWindow& app, const QString& tile) {
@@ -82,33 +63,11 @@ class DemoWalkthroughTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(controller->player()->isPlaying(), startTimeout);
     }
 
-    /// From home, by mouse: the tile, then ALL of its section, until `screen` is on top.
-    void openAllByMouse(AppWindow& app, const QString& tile, const QString& screen) {
-        app.click(app.find(tile));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        app.click(categoryRow(app, u"ALL"_s));
-        QVERIFY(app.waitForScreen(screen));
-    }
-
-    void save(AppWindow& app, const QString& name) {
-        QTest::qWait(400);
-        app.saveScreenshot(name);
-    }
-
     void back(AppWindow& app) {
         QQuickItem* bar = app.currentScreen();
         QQuickItem* button = visibleNamed(bar, u"backButton"_s);
         QVERIFY(button != nullptr);
         app.click(button);
-    }
-
-    /// A row of the categories screen by its label.
-    static QQuickItem* categoryRow(AppWindow& app, const QString& label) {
-        QQuickItem* text = visibleNamed(app.currentScreen(), u"rowLabel"_s, [&](QQuickItem* item) {
-            return item->property("text").toString() == label;
-        });
-        return text ? text->parentItem()->parentItem() : nullptr;
     }
 
     static bool settledOnFirst(AppWindow& app, const QString& view) {
@@ -137,9 +96,9 @@ private Q_SLOTS:
 
     void aMovieAndAnEpisodeByMouse() {
         AppWindow app;
-        signIn(app, m_server);
+        QVERIFY(app.signIn(demoAccount(m_server, 60000)));
         // Home, MOVIES, ALL, the first poster, Play.
-        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         const QString movie = firstTile(app)->property("name").toString();
         app.click(firstTile(app));
@@ -147,7 +106,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         app.click(app.find(u"playButton"_s));
         waitForPlayback(app, movie);
-        save(app, u"walkthrough_movie_playing"_s);
+        app.saveScreenshot(u"walkthrough_movie_playing"_s);
 
         // Back to home, then SERIES, ALL, the first series, its first episode.
         back(app);
@@ -156,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         back(app);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
-        openAllByMouse(app, u"seriesTile"_s, u"seriesScreen"_s);
+        openCategory(app, u"seriesTile"_s, u"ALL"_s, u"seriesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         app.click(firstTile(app));
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
@@ -165,15 +124,15 @@ private Q_SLOTS:
         const QString title = episode->property("text").toString();
         app.click(episode);
         waitForPlayback(app, title);
-        save(app, u"walkthrough_episode_playing"_s);
+        app.saveScreenshot(u"walkthrough_episode_playing"_s);
     }
 
     void aMovieAndAnEpisodeByKeyboard() {
         AppWindow app;
-        signIn(app, m_server);
+        QVERIFY(app.signIn(demoAccount(m_server, 60000)));
         chooseTileByKeyboard(app, u"moviesTile"_s);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        QTRY_VERIFY(categoryEntry(app, u"ALL"_s) != nullptr);
         // "ALL" is the first entry and current.
         QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
         app.pressKey(Qt::Key_Return);
@@ -202,7 +161,7 @@ private Q_SLOTS:
 
         chooseTileByKeyboard(app, u"seriesTile"_s);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
+        QTRY_VERIFY(categoryEntry(app, u"ALL"_s) != nullptr);
         QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"seriesScreen"_s));
@@ -224,8 +183,8 @@ private Q_SLOTS:
         AppWindow app;
         app.view().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&app.view()));
-        signIn(app, m_server);
-        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
+        QVERIFY(app.signIn(demoAccount(m_server, 60000)));
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         const auto playFirstMovie = [&] {
             QTRY_VERIFY(firstTile(app) != nullptr);
             app.click(firstTile(app));
@@ -278,24 +237,21 @@ private Q_SLOTS:
         QTRY_COMPARE(tracks->subtitleId(), 0);
         // A track change may leave mpv refilling its buffer for a moment.
         QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), startTimeout);
-        save(app, u"walkthrough_resumed_tracks"_s);
+        app.saveScreenshot(u"walkthrough_resumed_tracks"_s);
     }
 
     void browsingAHundredThousandMovies() {
         DemoServerProcess big(QStringLiteral(KEVORA_DEMO_SERVER));
         QVERIFY2(startDemoServer(big, 100000), qPrintable(big.errorText()));
         AppWindow app;
-        signIn(app, big);
-        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
+        QVERIFY(app.signIn(demoAccount(big, 60000)));
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 100000, 30000);
         const auto allPostersIn = [&] {
-            QList<QQuickItem*> tiles;
-            collect(grid, tiles);
             int shown = 0;
-            for (QQuickItem* tile : tiles) {
-                if (tile->objectName() != u"posterTile" || !tile->isVisible() ||
-                    !tile->property("inView").toBool())
+            for (QQuickItem* tile : itemsNamed(grid, u"posterTile"_s)) {
+                if (!tile->isVisible() || !tile->property("inView").toBool())
                     continue;
                 if (!tile->findChild<QQuickItem*>(u"poster"_s)->property("loaded").toBool())
                     return false;
@@ -305,7 +261,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
         QTest::mouseMove(&app.view(), QPoint(1, 1));
-        save(app, u"walkthrough_100k_top"_s);
+        app.saveScreenshot(u"walkthrough_100k_top"_s);
 
         // To the last row: its tiles and posters come, and End's last tile is the last movie.
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");
@@ -313,17 +269,15 @@ private Q_SLOTS:
                         return tile->property("index").toInt() == 99999;
                     }) != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
-        save(app, u"walkthrough_100k_end"_s);
+        app.saveScreenshot(u"walkthrough_100k_end"_s);
 
         // A search over the whole catalogue, then the list again.
         QQuickItem* search = app.currentScreen()->findChild<QQuickItem*>(u"searchInput"_s);
         app.type(search, u"nächte"_s);
         QTRY_VERIFY(grid->property("count").toInt() > 0);
         QVERIFY(grid->property("count").toInt() < 100000);
-        QList<QQuickItem*> tiles;
-        collect(grid, tiles);
-        for (QQuickItem* tile : tiles)
-            if (tile->objectName() == u"posterTile" && tile->isVisible())
+        for (QQuickItem* tile : itemsNamed(grid, u"posterTile"_s))
+            if (tile->isVisible())
                 QVERIFY(tile->property("name").toString().contains(u"Nächte"_s));
     }
 };

@@ -22,11 +22,10 @@ QString signIn(SecretStepContext& context) {
     AppWindow& app = context.app;
     if (!app.waitForScreen(u"loginScreen"_s))
         return u"the sign-in screen is not shown"_s;
-    app.type(app.find(u"serverField"_s), context.account.serverUrl());
-    app.type(app.find(u"usernameField"_s), context.account.username());
-    app.type(app.find(u"passwordField"_s), context.account.password());
-    app.click(app.find(u"signInButton"_s));
-    if (!app.waitForScreen(u"homeScreen"_s, 30000))
+    if (!app.signIn({.server = context.account.serverUrl(),
+                     .username = context.account.username(),
+                     .password = context.account.password(),
+                     .homeTimeoutMs = 30000}))
         return u"the home screen did not follow the sign-in"_s;
     return {};
 }

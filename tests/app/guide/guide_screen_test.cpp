@@ -68,26 +68,14 @@ class GuideScreenTest : public QObject {
     /// Signs in to `origin`, opens the SPORTS channels and the guide of the named channel.
     void openGuide(AppWindow& app, const QString& origin, const QString& channel,
                    std::function<void()> beforeGuide = {}) {
-        signIn(app, origin);
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* sports = nullptr;
-        QTRY_VERIFY((sports = labelled(app, u"SPORTS"_s)) != nullptr);
-        app.click(sports);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(app.signIn({.server = origin}));
+        openCategory(app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = channelRow(app, channel)) != nullptr);
         if (beforeGuide)
             beforeGuide();
         app.click(row->findChild<QQuickItem*>(u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
-    }
-
-    static QQuickItem* labelled(AppWindow& app, const QString& label) {
-        for (QQuickItem* item : itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
     }
 
     static QQuickItem* channelRow(AppWindow& app, const QString& name) {
@@ -269,10 +257,10 @@ private Q_SLOTS:
         // The list settles on its first card before a key comes.
         QTest::qWait(50);
         for (int i = 0; i < 3; ++i)
-            pressKey(app, Qt::Key_Down);
+            app.pressKey(Qt::Key_Down);
         QCOMPARE(guide->property("currentIndex").toInt(), 3);
         QTRY_VERIFY(guide->property("contentY").toReal() > 0);
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
     }
 };

@@ -61,23 +61,9 @@ class LiveChannelsScreenTest : public QObject {
     Q_OBJECT
 
     /// Signs in and opens the live category of that label.
-    void openCategory(AppWindow& app, const QString& label) {
-        signIn(app, m_server.origin());
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* grid = app.find(u"categoryGrid"_s);
-        QTRY_VERIFY(grid->property("count").toInt() > 2);
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = categoryRow(app, label)) != nullptr);
-        app.click(entry);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
-    }
-
-    static QQuickItem* categoryRow(AppWindow& app, const QString& label) {
-        for (QQuickItem* item : itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
+    void openLive(AppWindow& app, const QString& label) {
+        QVERIFY(app.signIn({.server = m_server.origin()}));
+        openCategory(app, u"liveTvTile"_s, label, u"liveTvScreen"_s);
     }
 
     static QQuickItem* list(AppWindow& app) { return onScreen(app, u"channelList"_s); }
@@ -99,10 +85,6 @@ class LiveChannelsScreenTest : public QObject {
 
     static QQuickItem* part(QQuickItem* row, const QString& name) {
         return row->findChild<QQuickItem*>(name);
-    }
-
-    void standInPlayer(AppWindow& app) {
-        pointRoute(app, u"player"_s, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_PLAYER)));
     }
 
     static QString notice(AppWindow& app) {
@@ -164,7 +146,7 @@ private Q_SLOTS:
 
     void aRowShowsLogoNameButtonsAndBadge() {
         AppWindow app({1280, 720});
-        openCategory(app, u"SPORTS"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app),
                      (QStringList{u"BBC One"_s, u"Sky Sports News"_s, u"Sky News Arabia"_s,
                                   u"Local File"_s, u"Broken Logo"_s, u"CNN International"_s}));
@@ -222,7 +204,7 @@ private Q_SLOTS:
         AppWindow app({1280, 720}, [] {
             storeFavorites({favorite(1, "BBC One", "movie"), favorite(2, "Sky", "series")});
         });
-        openCategory(app, category);
+        openLive(app, category);
         if (!typed.isEmpty()) {
             QTRY_VERIFY(!names(app).isEmpty());
             app.type(onScreen(app, u"searchInput"_s), typed);
@@ -246,13 +228,8 @@ private Q_SLOTS:
             return HttpResponse::withBody(kSignedIn, "application/json");
         });
         AppWindow app({1280, 720});
-        signIn(app, server->origin());
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* sports = nullptr;
-        QTRY_VERIFY((sports = categoryRow(app, u"SPORTS"_s)) != nullptr);
-        app.click(sports);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(app.signIn({.server = server->origin()}));
+        openCategory(app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
         QQuickItem* message = onScreen(app, u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(),
@@ -271,7 +248,7 @@ private Q_SLOTS:
                             favorite(3, "Al Jazeera", "live"), favorite(4, "Lost", "series")});
         });
         const int asked = requestsFor(u"get_live_streams"_s);
-        openCategory(app, u"FAVOURITE"_s);
+        openLive(app, u"FAVOURITE"_s);
         QTRY_COMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
         QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"FAVOURITE"_s);
         QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
@@ -298,7 +275,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, shown);
         AppWindow app({1280, 720});
-        openCategory(app, u"SPORTS"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app).size(), 6);
         const int asked = requestsFor(u"get_live_streams"_s);
         app.type(onScreen(app, u"searchInput"_s), typed);
@@ -316,8 +293,8 @@ private Q_SLOTS:
     void playingRecordsTheChannelThenOpensThePlayer() {
         QFETCH(QString, clicked);
         AppWindow app({1280, 720});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_VERIFY(rowNamed(app, u"Sky Sports News"_s) != nullptr);
         app.click(part(rowNamed(app, u"Sky Sports News"_s), clicked));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
@@ -334,8 +311,8 @@ private Q_SLOTS:
 
     void theButtonsDoNotPlay() {
         AppWindow app({1280, 720});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
         app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
@@ -358,8 +335,8 @@ private Q_SLOTS:
                                                                     {u"{\"title\":\"no url\"}"_s}))
                         .finished);
         });
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
         app.click(part(rowNamed(app, u"BBC One"_s), u"channelName"_s));
         QTest::qWait(300);
@@ -370,8 +347,8 @@ private Q_SLOTS:
 
     void worksFromTheKeyboard() {
         AppWindow app({1280, 720});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app).size(), 6);
         QQuickItem* channels = list(app);
         QTRY_VERIFY(channels->hasActiveFocus());
@@ -382,75 +359,75 @@ private Q_SLOTS:
         QCOMPARE(channels->property("currentIndex").toInt(), 0);
 
         // Down to the second row, Right to its "EPG" button: Enter opens its guide.
-        pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Right);
+        app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Right);
         QVERIFY(part(rows(app)[1], u"guideButton"_s)->property("marked").toBool());
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QVERIFY(onScreen(app, u"titleText"_s)
                     ->property("text")
                     .toString()
                     .endsWith(u"Sky Sports News"_s));
         // Escape comes back to the same place.
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_VERIFY(channels->hasActiveFocus());
         QCOMPARE(channels->property("currentIndex").toInt(), 1);
 
         // Right again to "Favorite": Enter toggles it; Ctrl+D does too, from any part.
-        pressKey(app, Qt::Key_Right);
+        app.pressKey(Qt::Key_Right);
         QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
-        pressKey(app, Qt::Key_D, Qt::ControlModifier);
+        app.pressKey(Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
         // Ctrl+E opens the guide; Backspace comes back.
-        pressKey(app, Qt::Key_E, Qt::ControlModifier);
+        app.pressKey(Qt::Key_E, Qt::ControlModifier);
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
-        pressKey(app, Qt::Key_Backspace);
+        app.pressKey(Qt::Key_Backspace);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
 
         // Tab walks the parts and on to the next row; Shift+Tab walks back.
-        pressKey(app, Qt::Key_Left);
-        pressKey(app, Qt::Key_Left);
+        app.pressKey(Qt::Key_Left);
+        app.pressKey(Qt::Key_Left);
         QVERIFY(part(rows(app)[1], u"rowMark"_s)->isVisible());
-        pressKey(app, Qt::Key_Tab);
-        pressKey(app, Qt::Key_Tab);
-        pressKey(app, Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
         QCOMPARE(channels->property("currentIndex").toInt(), 2);
         QVERIFY(part(rows(app)[2], u"rowMark"_s)->isVisible());
-        pressKey(app, Qt::Key_Backtab);
+        app.pressKey(Qt::Key_Backtab);
         QCOMPARE(channels->property("currentIndex").toInt(), 1);
         QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
-        pressKey(app, Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
 
         // Typing searches; Down goes back to the list, whose first match is current.
-        typeKeys(app, u"arab"_s);
+        app.typeKeys(u"arab"_s);
         QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
         QCOMPARE(names(app), QStringList{u"Sky News Arabia"_s});
-        pressKey(app, Qt::Key_Down);
+        app.pressKey(Qt::Key_Down);
         QVERIFY(channels->hasActiveFocus());
         QCOMPARE(channels->property("currentIndex").toInt(), 0);
         // Up from the first row goes to the field, Tab from the field to the list.
-        pressKey(app, Qt::Key_Up);
+        app.pressKey(Qt::Key_Up);
         QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
-        pressKey(app, Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
         QVERIFY(channels->hasActiveFocus());
         QVERIFY(part(rows(app)[0], u"rowMark"_s)->isVisible());
 
         // Enter on the row plays it.
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"Sky News Arabia"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"arab"_s);
 
         // Backspace outside the field goes back to the categories, Escape from there home.
         QTRY_VERIFY(channels->hasActiveFocus());
-        pressKey(app, Qt::Key_Backspace);
+        app.pressKey(Qt::Key_Backspace);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
     }
 
@@ -460,8 +437,8 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             m_sports.append({100 + i, u"Channel %1"_s.arg(i), QString()});
         AppWindow app({800, 600});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_VERIFY(!names(app).isEmpty());
         app.type(onScreen(app, u"searchInput"_s), u"channel 1"_s);
         QCOMPARE(names(app).first(), u"Channel 1"_s);
@@ -472,7 +449,7 @@ private Q_SLOTS:
         const QString name = names(app).at(2);
         app.click(part(rowNamed(app, name), u"channelName"_s));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"channel 1"_s);
         QCOMPARE(list(app)->property("contentY").toReal(), scrolled);

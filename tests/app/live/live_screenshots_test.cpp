@@ -60,26 +60,9 @@ QJsonObject programme(const QString& title, const QString& description, qint64 f
 class LiveScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(500);
-        return app.saveScreenshot(name);
-    }
-
     void openChannels(AppWindow& app) {
-        signIn(app, m_server.origin());
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = [&]() -> QQuickItem* {
-                        for (QQuickItem* item :
-                             itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
-                            if (item->property("text").toString() == u"UK | ENTERTAINMENT")
-                                return item;
-                        return nullptr;
-                    }()) != nullptr);
-        app.click(entry);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(app.signIn({.server = m_server.origin()}));
+        openCategory(app, u"liveTvTile"_s, u"UK | ENTERTAINMENT"_s, u"liveTvScreen"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 5);
         // Away from the rows, so none shows its hover highlight.
         QTest::mouseMove(&app.view(), QPoint(1, 1));
@@ -165,9 +148,9 @@ private Q_SLOTS:
         // A logo that fails does so after its request, like any other.
         QTRY_VERIFY(rows[5]->findChild<QQuickItem*>(u"logo"_s)->property("failed").toBool());
         // The keyboard's place: the second row's "EPG" button.
-        pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Right);
-        const QImage image = shoot(app, u"live_channels_wide"_s);
+        app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Right);
+        const QImage image = app.saveScreenshot(u"live_channels_wide"_s);
         const qreal dpr = app.view().devicePixelRatio();
         // The play badge in the brand's colours, the heart in pink, the missing logo in cyan.
         QVERIFY(showsColour(image, rows[0]->findChild<QQuickItem*>(u"playBadge"_s),
@@ -185,7 +168,7 @@ private Q_SLOTS:
         openChannels(app);
         app.type(onScreen(app, u"searchInput"_s), u"n"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 3);
-        shoot(app, u"live_channels_narrow"_s);
+        app.saveScreenshot(u"live_channels_narrow"_s);
     }
 
     void guideWithAProgrammeOnAir() {
@@ -197,7 +180,7 @@ private Q_SLOTS:
         QList<QQuickItem*> cards;
         QTRY_VERIFY((cards = shownRows(onScreen(app, u"guideList"_s), u"guideCard"_s)).size() == 5);
         QTest::mouseMove(&app.view(), QPoint(1, 1));
-        const QImage image = shoot(app, u"guide_now"_s);
+        const QImage image = app.saveScreenshot(u"guide_now"_s);
         QQuickItem* pill = cards[1]->findChild<QQuickItem*>(u"nowPill"_s);
         QVERIFY(pill->isVisible());
         QVERIFY(!cards[0]->findChild<QQuickItem*>(u"nowPill"_s)->isVisible());

@@ -10,6 +10,7 @@
 #include "core/secrets/protected_value.h"
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
+#include "support/app/screen_driver.h"
 #include "support/await_task.h"
 #include "support/test_http_server.h"
 
@@ -87,18 +88,9 @@ struct Row {
 class PersonalListScreensTest : public QObject {
     Q_OBJECT
 
-    void signIn(AppWindow& app) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_server.origin());
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), kPassword);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
-    }
-
     /// Signs in and opens the screen behind a home tile.
     void open(AppWindow& app, const QString& tile, const QString& screen) {
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin(), .password = kPassword}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(screen));
         // Away from the rows, so none shows its hover highlight.
@@ -136,22 +128,6 @@ class PersonalListScreensTest : public QObject {
     }
 
     static QQuickItem* message(AppWindow& app) { return app.find(u"stateMessage"_s); }
-
-    /// Points a route of the app's route table at the stand-in screen.
-    static void standIn(AppWindow& app, const QString& route) {
-        QQmlExpression lookup(qmlContext(app.root()), app.root(), u"Routes"_s);
-        auto* routes = lookup.evaluate().value<QObject*>();
-        QVERIFY(routes != nullptr);
-        QVariantMap screens = routes->property("screens").toMap();
-        screens.insert(route, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_SCREEN)));
-        routes->setProperty("screens", screens);
-    }
-
-    static void pop(AppWindow& app) {
-        QQmlExpression pop(qmlContext(app.navigation()), app.navigation(), u"pop()"_s);
-        pop.evaluate();
-        QVERIFY(!pop.hasError());
-    }
 
     /// Every text the window shows.
     static QStringList textsShown(AppWindow& app) {
@@ -303,7 +279,7 @@ private Q_SLOTS:
         standIn(app, u"player"_s);
         QTRY_COMPARE(rows(app, u"favoritesList"_s).size(), 2);
         app.click(rows(app, u"favoritesList"_s)[row].item);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QQuickItem* player = app.currentScreen();
         const StreamItem& chosen = favorites[std::size_t(row)];
         QCOMPARE(player->property("title").toString(), QString::fromStdString(chosen.name));
@@ -314,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(recent[0].title, QString::fromStdString(chosen.name));
         QCOMPARE(recent[0].url, streamUrl(chosen));
         // Back on the favorites, the list is as it was, not loaded again.
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"favoritesScreen"_s));
         QCOMPARE(titles(app, u"favoritesList"_s), (QStringList{u"BBC One"_s, u"Heat"_s}));
         QCOMPARE(app.root()->findChild<QObject*>(u"favoritesSource"_s)->property("state").toInt(),
@@ -358,7 +334,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         StreamItem old = item(90002, "Old Film", "movie");
         old.containerExtension = "avi";
         QCOMPARE(app.currentScreen()->property("url").toString(), streamUrl(old));
@@ -383,9 +359,9 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Up);
         QCOMPARE(list->property("currentIndex").toInt(), 1);
         app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"ITV"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"favoritesScreen"_s));
         QTRY_VERIFY(list->hasActiveFocus());
         QCOMPARE(list->property("currentIndex").toInt(), 1);
@@ -490,10 +466,10 @@ private Q_SLOTS:
         standIn(app, u"player"_s);
         QTRY_COMPARE(rows(app, u"recentList"_s).size(), 3);
         app.click(rows(app, u"recentList"_s)[2].item);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"ITV"_s);
         QCOMPARE(app.currentScreen()->property("url").toString(), u"http://h/viewer/p/8"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"recentScreen"_s));
         QVERIFY(storedRecent() == stored);
         // The next visit shows the same order.
@@ -544,9 +520,9 @@ private Q_SLOTS:
         QTest::qWait(50);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Enter);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"ITV"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"recentScreen"_s));
         QTRY_VERIFY(list->hasActiveFocus());
         // Tab reaches the title bar's button; Space clears.

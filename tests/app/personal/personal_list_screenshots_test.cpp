@@ -35,19 +35,8 @@ qint64 localTime(int month, int day, int hour, int minute) {
 class PersonalListScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(500);
-        return app.saveScreenshot(name);
-    }
-
     void open(AppWindow& app, const QString& tile, const QString& screen) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_server.origin());
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(screen));
         QTest::mouseMove(&app.view(), QPoint(1, 1));
@@ -91,7 +80,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         // The keyboard's place shows on the second row.
         app.pressKey(Qt::Key_Down);
-        const QImage image = shoot(app, u"favorites_full"_s);
+        const QImage image = app.saveScreenshot(u"favorites_full"_s);
         QQuickItem* heart = firstIcon(app, u"favoritesList"_s);
         QVERIFY(heart != nullptr);
         QVERIFY(showsColour(image, heart, QColor(0xE9, 0x3F, 0xD8), app.view().devicePixelRatio()));
@@ -102,7 +91,7 @@ private Q_SLOTS:
         open(app, u"favoritesTile"_s, u"favoritesScreen"_s);
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = shoot(app, u"favorites_empty"_s);
+        const QImage image = app.saveScreenshot(u"favorites_empty"_s);
         QVERIFY(
             showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
@@ -127,7 +116,7 @@ private Q_SLOTS:
         });
         open(app, u"recentTile"_s, u"recentScreen"_s);
         QTRY_VERIFY(app.find(u"recentList"_s)->property("count").toInt() == 5);
-        const QImage image = shoot(app, u"recent_full"_s);
+        const QImage image = app.saveScreenshot(u"recent_full"_s);
         QQuickItem* clock = firstIcon(app, u"recentList"_s);
         QVERIFY(clock != nullptr);
         QVERIFY(showsColour(image, clock, QColor(0x00, 0xE0, 0xE6), app.view().devicePixelRatio()));
@@ -144,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(app.find(u"clearHistoryButton"_s)->hasActiveFocus());
         // Until the tooltip has faded in.
         QTest::qWait(700);
-        const QImage image = shoot(app, u"recent_empty"_s);
+        const QImage image = app.saveScreenshot(u"recent_empty"_s);
         QVERIFY(
             showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }

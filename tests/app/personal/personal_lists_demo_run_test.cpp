@@ -44,11 +44,6 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 class DemoRunTest : public QObject {
     Q_OBJECT
 
-    void save(const QString& name) {
-        QTest::qWait(400);
-        m_app->saveScreenshot(u"demo_"_s + name);
-    }
-
     QStringList titles(const QString& list) const {
         QQuickItem* view = m_app->find(list);
         QList<QQuickItem*> rows;
@@ -69,13 +64,14 @@ class DemoRunTest : public QObject {
         QTest::mouseMove(&m_app->view(), QPoint(1, 1));
     }
 
-    /// Waits for the player to show pictures of `title`, takes its screenshot, and goes back.
+    /// Waits for the player to show pictures of `title`, takes its screenshot (demo_<screenshot>),
+    /// and goes back.
     void watch(const QString& title, const QString& screenshot, const QString& backTo) {
         QVERIFY(m_app->waitForScreen(u"playerScreen"_s));
         QCOMPARE(m_app->find(u"playerTitleBar"_s)->property("title").toString(), title);
         QQuickItem* video = m_app->find(u"videoView"_s);
         QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() > 10, startTimeout);
-        save(screenshot);
+        m_app->saveScreenshot(u"demo_"_s + screenshot);
         m_app->click(m_app->find(u"playerTitleBar"_s)->findChild<QQuickItem*>(u"backButton"_s));
         QVERIFY(m_app->waitForScreen(backTo));
     }
@@ -106,28 +102,13 @@ private Q_SLOTS:
 
     void signInAsANewUser() {
         m_app = std::make_unique<AppWindow>(QSize(1280, 720));
-        QVERIFY(m_app->waitForScreen(u"loginScreen"_s));
-        m_app->type(m_app->find(u"serverField"_s), m_server.origin);
-        m_app->type(m_app->find(u"usernameField"_s), m_server.username);
-        m_app->type(m_app->find(u"passwordField"_s), m_server.password);
-        m_app->click(m_app->find(u"signInButton"_s));
-        QVERIFY(m_app->waitForScreen(u"homeScreen"_s, 15000));
+        QVERIFY(m_app->signIn(demoAccount(m_server)));
     }
 
     /// Opens a section's ALL entry from home.
     void openAll(const QString& tile, const QString& screen) {
-        openFromHome(tile, u"categoriesScreen"_s);
-        QQuickItem* all = nullptr;
-        QTRY_VERIFY((all = allEntry()) != nullptr);
-        m_app->click(all);
-        QVERIFY(m_app->waitForScreen(screen));
-    }
-
-    QQuickItem* allEntry() {
-        for (QQuickItem* item : itemsNamed(onScreen(*m_app, u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == u"ALL"_s)
-                return item;
-        return nullptr;
+        QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
+        openCategory(*m_app, tile, u"ALL"_s, screen);
     }
 
     QString notice() {
@@ -138,7 +119,7 @@ private Q_SLOTS:
     /// Escape until home is on top.
     void home() {
         for (int i = 0; i < 4 && m_app->currentScreen()->objectName() != u"homeScreen"_s; ++i) {
-            pressKey(*m_app, Qt::Key_Escape);
+            m_app->pressKey(Qt::Key_Escape);
             QTest::qWait(300);
         }
         QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
@@ -202,7 +183,7 @@ private Q_SLOTS:
                                    QString::fromStdString(m_movie.name),
                                    QString::fromStdString(m_series.name)};
         QTRY_COMPARE(titles(u"favoritesList"_s), expected);
-        save(u"favorites"_s);
+        m_app->saveScreenshot(u"demo_favorites"_s);
     }
 
     void playTheChannelAndTheMovie() {
@@ -225,7 +206,7 @@ private Q_SLOTS:
         m_app->pressKey(Qt::Key_Return);
         QVERIFY(m_app->waitForScreen(u"seriesDetailsScreen"_s));
         QTRY_VERIFY(!itemsNamed(m_app->currentScreen(), u"seasonHeader"_s).isEmpty());
-        save(u"favorite_series"_s);
+        m_app->saveScreenshot(u"demo_favorite_series"_s);
         m_app->pressKey(Qt::Key_Escape);
         QVERIFY(m_app->waitForScreen(u"favoritesScreen"_s));
         m_app->pressKey(Qt::Key_Escape);
@@ -236,7 +217,7 @@ private Q_SLOTS:
         QTRY_COMPARE(titles(u"recentList"_s),
                      (QStringList{QString::fromStdString(m_movie.name),
                                   QString::fromStdString(m_channel.name)}));
-        save(u"recent"_s);
+        m_app->saveScreenshot(u"demo_recent"_s);
     }
 
     void replayTheChannelWithoutReordering() {
@@ -265,7 +246,7 @@ private Q_SLOTS:
         QTRY_COMPARE(titles(u"favoritesList"_s),
                      (QStringList{QString::fromStdString(m_movie.name),
                                   QString::fromStdString(m_series.name)}));
-        save(u"favorites_after_removal"_s);
+        m_app->saveScreenshot(u"demo_favorites_after_removal"_s);
         m_app->pressKey(Qt::Key_Escape);
     }
 
@@ -277,7 +258,7 @@ private Q_SLOTS:
         QTRY_VERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), u"You haven't watched anything yet"_s);
         QTest::mouseMove(&m_app->view(), QPoint(1, 1));
-        save(u"recent_cleared"_s);
+        m_app->saveScreenshot(u"demo_recent_cleared"_s);
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
     }
 };

@@ -101,7 +101,6 @@ private Q_SLOTS:
                  QByteArray::number(player->position()).constData());
         // Shown from the moment the picture plays, for 4 seconds.
         QTRY_COMPARE(noticeText(app), u"Resumed at 1:15"_s);
-        QTest::qWait(300);
         app.saveScreenshot(u"player_resumed"_s);
         // The notice goes after 4 seconds; Home still starts over.
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), startTimeout);
@@ -154,7 +153,6 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Return);
         QTRY_VERIFY(audioButton->property("menuOpen").toBool());
         app.pressKey(Qt::Key_Down);
-        QTest::qWait(300);
         app.saveScreenshot(u"player_audio_menu"_s);
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(tracks->audioId(), tracks->audio()[1].id, startTimeout);

@@ -221,7 +221,6 @@ void PlayerScreenTest::screenshot() {
     QTest::mouseMove(&m_app->view(), QPoint(640, 500));
     QTest::mouseMove(&m_app->view(), QPoint(650, 510));
     QTRY_VERIFY(m_app->find(u"videoView"_s)->property("controlsVisible").toBool());
-    QTest::qWait(300);
     m_app->saveScreenshot(u"player"_s);
 }
 

@@ -93,13 +93,8 @@ class ZapTest : public QObject {
     /// Signs in, opens the category, searches for "o" and plays the row of that name.
     void playFromSearchedList(const QString& name) {
         m_app = std::make_unique<AppWindow>(QSize(1280, 720));
-        signIn(*m_app, m_streams->server().origin());
-        m_app->click(m_app->find(u"liveTvTile"_s));
-        QVERIFY(m_app->waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* sports = nullptr;
-        QTRY_VERIFY((sports = labelled(u"SPORTS"_s)) != nullptr);
-        m_app->click(sports);
-        QVERIFY(m_app->waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(m_app->signIn({.server = m_streams->server().origin()}));
+        openCategory(*m_app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
         QTRY_COMPARE(onScreen(*m_app, u"channelList"_s)->property("count").toInt(), 5);
         m_app->type(onScreen(*m_app, u"searchInput"_s), u"o"_s);
         QTRY_COMPARE(onScreen(*m_app, u"channelList"_s)->property("count").toInt(), 4);
@@ -112,13 +107,6 @@ class ZapTest : public QObject {
         QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
         QVERIFY(screen()->property("zapping").toBool());
-    }
-
-    QQuickItem* labelled(const QString& label) const {
-        for (QQuickItem* item : itemsNamed(onScreen(*m_app, u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
     }
 
     void clickButton(const QString& objectName) {
@@ -286,7 +274,6 @@ private Q_SLOTS:
         m_app->pressKey(Qt::Key_PageDown);
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Failed, startTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(bannerText(u"zapBannerName"_s).isEmpty(), 5000);
-        QTest::qWait(300);
         m_app->saveScreenshot(u"zap_failure"_s);
     }
 };
