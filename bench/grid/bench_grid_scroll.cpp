@@ -297,7 +297,7 @@ GridRun scrollMovies(PosterLoggingServer& server) {
         rowOfId.insert(qint64(model->list()->id(std::size_t(row))), row);
 
     QQuickItem* grid = screen->findChild<QQuickItem*>(u"posterGridView"_s);
-    QTest::mouseMove(&app.view(), QPoint(1, 1));
+    app.moveMouseAway();
     Coverage coverage;
     // The first screenful settles (every poster in view shown) before the clock starts.
     const auto settled = [grid] {
@@ -380,8 +380,7 @@ int main(int argc, char* argv[]) {
         kFlingFrames = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (argc > 2)
         kSweepFrames = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-    kevora::test::prepareAppEnvironment();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    kevora::test::prepareAppEnvironment(kevora::test::SceneGraph::OpenGL);
 
     PosterLoggingServer server;
     // The test streams are made once in the build folder, whatever the home folder is.

@@ -211,13 +211,12 @@ FloorFigures floor(QNetworkAccessManager& network, const QUrl& url) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     const QString program =
         arguments.size() > 1 ? arguments[1] : QStringLiteral(KEVORA_DEMO_SERVER);
     const int runs = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
-    kevora::test::prepareAppEnvironment();
+    kevora::test::prepareAppEnvironment(kevora::test::SceneGraph::OpenGL);
 
     DemoServerProcess server(program, DemoServerProcess::Log::Discarded);
     if (!server.start({u"--items"_s, QString::number(kItems)}, 180000)) {
@@ -238,7 +237,7 @@ int main(int argc, char* argv[]) {
     app.click(app.find(u"liveTvTile"_s));
     app.waitForScreen(u"categoriesScreen"_s);
     waitUntil([&] { return kevora::test::categoryEntry(app, u"ALL"_s) != nullptr; });
-    QTest::mouseMove(&app.view(), QPoint(1, 1));
+    app.moveMouseAway();
 
     FirstFrameProbe probe(app.view());
     // A 1 ms timer on the UI thread: under Xvfb the render thread rasterises in software

@@ -4,26 +4,14 @@
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/app/view_settling.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-QByteArray categoriesAnswer(const QList<std::pair<QString, QString>>& entries) {
-    QJsonArray list;
-    for (const auto& [id, name] : entries)
-        list.append(QJsonObject{{u"category_id"_s, id}, {u"category_name"_s, name}});
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 const QList<std::pair<QString, QString>> kLiveCategories{
     {u"7"_s, u"Sports"_s},
@@ -77,31 +65,19 @@ class CategoriesScreenTest : public QObject {
         return nullptr;
     }
 
-    int requestsFor(const QString& action) const {
-        int count = 0;
-        for (const HttpRequest& request : m_server.requests())
-            count += request.queryValue(u"action"_s) == action ? 1 : 0;
-        return count;
-    }
-
     TestHttpServer m_server;
     QList<std::pair<QString, QString>> m_liveCategories = kLiveCategories;
 
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
-        m_server.route("/player_api.php", [this](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(categoriesAnswer(m_liveCategories),
-                                              "application/json");
-            if (action == u"get_vod_categories")
-                return HttpResponse::withBody(categoriesAnswer({{u"21"_s, u"Drama"_s}}),
-                                              "application/json");
-            if (action == u"get_series_categories")
-                return HttpResponse::withBody("[]", "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server, {{u"get_live_categories"_s,
+                               [this](const HttpRequest&) {
+                                   return jsonAnswer(categoriesAnswer(m_liveCategories));
+                               }},
+                              {u"get_vod_categories"_s,
+                               jsonAnswer(categoriesAnswer({{u"21"_s, u"Drama"_s}}))},
+                              {u"get_series_categories"_s, jsonAnswer("[]")}});
     }
 
     void init() { m_liveCategories = kLiveCategories; }
@@ -128,10 +104,10 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         AppWindow app;
         QVERIFY(app.signIn({.server = m_server.origin()}));
-        const int before = requestsFor(action);
+        const int before = requestsFor(m_server, action);
         openSection(app, tile);
         QTRY_COMPARE(labels(app), shown);
-        QCOMPARE(requestsFor(action), before + 1);
+        QCOMPARE(requestsFor(m_server, action), before + 1);
         QCOMPARE(app.depth(), 2);
 
         // The title, centred on the bar.
@@ -176,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(app.signIn({.server = m_server.origin()}));
         openSection(app);
         QTRY_COMPARE(labels(app).size(), 6);
-        const int before = requestsFor(u"get_live_categories"_s);
+        const int before = requestsFor(m_server, u"get_live_categories"_s);
         app.type(searchInput(app), typed);
         QCOMPARE(labels(app), shown);
         QCOMPARE(stateMessage(app)->isVisible(), shown.isEmpty());
@@ -190,7 +166,7 @@ private Q_SLOTS:
             app.pressKey(Qt::Key_Backspace);
         QCOMPARE(labels(app).size(), 6);
         QCOMPARE(app.currentScreen()->objectName(), u"categoriesScreen"_s);
-        QCOMPARE(requestsFor(u"get_live_categories"_s), before);
+        QCOMPARE(requestsFor(m_server, u"get_live_categories"_s), before);
     }
 
     void oneOrTwoColumnsByWidth_data() {
@@ -242,15 +218,10 @@ private Q_SLOTS:
         QFETCH(bool, unreachable);
         QFETCH(QString, sentence);
         auto server = std::make_unique<TestHttpServer>();
-        server->route("/player_api.php", [](const HttpRequest& request) {
-            if (request.queryValue(u"action"_s))
-                return [] {
-                    HttpResponse slow = HttpResponse::withBody("[]", "application/json");
-                    slow.delayBeforeHeaders = std::chrono::milliseconds(3000);
-                    return slow;
-                }();
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        // Every list comes late.
+        HttpResponse slow = jsonAnswer("[]");
+        slow.delayBeforeHeaders = std::chrono::milliseconds(3000);
+        servePanel(*server, {}, slow);
         AppWindow app;
         QVERIFY(app.signIn({.server = server->origin(), .requestTimeLimitMs = 1000}));
         if (unreachable)
@@ -385,7 +356,7 @@ private Q_SLOTS:
         AppWindow app({800, 600});
         QVERIFY(app.signIn({.server = m_server.origin()}));
         standIn(app, u"liveChannels"_s);
-        const int before = requestsFor(u"get_live_categories"_s);
+        const int before = requestsFor(m_server, u"get_live_categories"_s);
         openSection(app);
         QTRY_VERIFY(!labels(app).isEmpty());
         app.type(searchInput(app), u"group 1"_s);
@@ -403,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(searchInput(app)->property("text").toString(), u"group 1"_s);
         QCOMPARE(grid(app)->property("contentY").toReal(), scrolled);
         QVERIFY(labels(app).contains(label));
-        QCOMPARE(requestsFor(u"get_live_categories"_s), before + 1);
+        QCOMPARE(requestsFor(m_server, u"get_live_categories"_s), before + 1);
     }
 };
 

@@ -31,15 +31,14 @@ class GridScreenshotsTest : public QObject {
         QVERIFY(app.signIn({.server = m_panel.origin()}));
         openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         QTRY_VERIFY(postersSettled(app));
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     GridPanel m_panel;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        prepareAppEnvironment(SceneGraph::OpenGL);
         const QStringList names{u"The Long River"_s,
                                 u"Harbour Lights: The Movie"_s,
                                 u"Dune"_s,
@@ -151,7 +150,7 @@ private Q_SLOTS:
         QQuickItem* cover = nullptr;
         QTRY_VERIFY((cover = app.find(u"seriesCover"_s)) != nullptr);
         QTRY_VERIFY(cover->property("loaded").toBool());
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
         app.saveScreenshot(u"series_details"_s);
         QCOMPARE(cover->height(), 220.0);
     }

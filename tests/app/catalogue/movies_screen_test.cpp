@@ -61,12 +61,6 @@ class MoviesScreenTest : public QObject {
         return app.currentScreen()->findChild<QObject*>(u"movieSheet"_s) == nullptr;
     }
 
-    /// How many entries the recent list holds in the store file right now.
-    static int storedRecentCount(AppWindow& app) {
-        QSettings store(app.storeFolder() + u"/kevora.ini"_s, QSettings::IniFormat);
-        return int(store.value(u"recent_v1"_s).toStringList().size());
-    }
-
     GridPanel m_panel;
 
 private Q_SLOTS:
@@ -160,16 +154,13 @@ private Q_SLOTS:
     void playRecordsTheMovieBeforeThePlayerOpens() {
         AppWindow app;
         openMovies(app);
-        int recordedWhenOpened = -1;
-        connect(app.navigation(), SIGNAL(currentItemChanged()), this, SLOT(noteRecent()));
-        m_noteRecent = [&] {
-            if (app.currentScreen()->objectName() == u"standInPlayer")
-                recordedWhenOpened = storedRecentCount(app);
-        };
+        const NoteOnOpening recordedWhenOpened(app, u"standInPlayer"_s, [&app] {
+            return int(storedTexts(app.storeFolder(), u"recent_v1"_s).size());
+        });
         openSheet(app, u"The Long River"_s);
         app.click(app.find(u"playButton"_s));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
-        QCOMPARE(recordedWhenOpened, 1);
+        QCOMPARE(recordedWhenOpened.noted(), 1);
         const QString url = m_panel.origin() + u"/movie/viewer/pw/1.mkv"_s;
         QCOMPARE(app.currentScreen()->property("title").toString(), u"The Long River"_s);
         QCOMPARE(app.currentScreen()->property("url").toString(), url);
@@ -183,7 +174,6 @@ private Q_SLOTS:
         app.pop();
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
         QTRY_VERIFY(sheetGone(app));
-        m_noteRecent = {};
     }
 
     void aFailedRecordOpensNoPlayerAndKeepsTheSheet() {
@@ -334,15 +324,6 @@ private Q_SLOTS:
         QCOMPARE(message->property("color").value<QColor>(), QColor(0xFF, 0x52, 0x52));
         QVERIFY(shownTiles(app).isEmpty());
     }
-
-public Q_SLOTS:
-    void noteRecent() {
-        if (m_noteRecent)
-            m_noteRecent();
-    }
-
-private:
-    std::function<void()> m_noteRecent;
 };
 
 } // namespace

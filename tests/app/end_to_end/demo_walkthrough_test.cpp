@@ -86,9 +86,8 @@ class DemoWalkthroughTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
+        prepareAppEnvironment(SceneGraph::OpenGL);
         prepareMediaLibrary();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QVERIFY2(startDemoServer(m_server, 40), qPrintable(m_server.errorText()));
     }
 
@@ -260,7 +259,7 @@ private Q_SLOTS:
             return shown > 0;
         };
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
         app.saveScreenshot(u"walkthrough_100k_top"_s);
 
         // To the last row: its tiles and posters come, and End's last tile is the last movie.

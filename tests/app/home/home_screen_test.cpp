@@ -4,7 +4,7 @@
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +42,7 @@ class HomeScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
-        m_server.route("/player_api.php",
-                       HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+        servePanel(m_server);
     }
 
     void layoutFollowsTheWindowWidth_data() {

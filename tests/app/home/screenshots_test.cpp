@@ -2,8 +2,8 @@
 // screens for people to look at, and checks what only real rendering shows: the gradient text,
 // the button's shadow, the error colour and the tile gradients.
 #include "support/app/app_window.h"
+#include "support/panel_api.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QImage>
 #include <QQmlComponent>
@@ -56,24 +56,21 @@ QString describe(QColor c) {
 class ScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Signs in to the panel at a long address and moves the mouse away from the tiles, so that
-    /// none shows its hover highlight.
+    /// Signs in to the panel at a long address, the mouse away from the tiles.
     void signInToALongAddress(AppWindow& app) {
         QVERIFY(app.signIn(
             {.server = m_server.origin() + u"/panel/a/rather/long/path/that/keeps/going"_s}));
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     TestHttpServer m_server;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        const auto accept =
-            HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json");
-        m_server.route("/player_api.php", accept);
-        m_server.route("/panel/a/rather/long/path/that/keeps/going/player_api.php", accept);
+        prepareAppEnvironment(SceneGraph::OpenGL);
+        servePanel(m_server);
+        servePanel(m_server, {}, accountAccepted(),
+                   "/panel/a/rather/long/path/that/keeps/going/player_api.php");
     }
 
     void signInIdle() {

@@ -7,13 +7,11 @@
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/await_task.h"
+#include "support/panel_api.h"
+#include "support/personal_lists.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,41 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
-
-struct Channel {
-    int id = 0;
-    QString name;
-    std::optional<QString> icon; ///< none: the member is left out
-};
-
-QByteArray channelsAnswer(const QList<Channel>& channels) {
-    QJsonArray list;
-    for (const Channel& channel : channels) {
-        QJsonObject object{{u"name"_s, channel.name},
-                           {u"stream_type"_s, u"live"_s},
-                           {u"stream_id"_s, channel.id},
-                           {u"category_id"_s, u"7"_s}};
-        if (channel.icon)
-            object.insert(u"stream_icon"_s, *channel.icon);
-        list.append(object);
-    }
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-StreamItem favorite(std::int64_t id, const char* name, const char* type) {
-    StreamItem item;
-    item.id = id;
-    item.name = name;
-    item.type = type;
-    return item;
-}
-
-void storeFavorites(const std::vector<StreamItem>& items) {
-    for (const StreamItem& item : items)
-        QVERIFY(awaitTask(Favorites::toggle(item)).value.value_or(false));
-}
 
 class LiveChannelsScreenTest : public QObject {
     Q_OBJECT
@@ -92,17 +55,10 @@ class LiveChannelsScreenTest : public QObject {
         return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
     }
 
-    int requestsFor(const QString& action) const {
-        int count = 0;
-        for (const HttpRequest& request : m_server.requests())
-            count += request.queryValue(u"action"_s) == action ? 1 : 0;
-        return count;
-    }
-
     TestHttpServer m_server;
     QString m_deadOrigin;
     QTemporaryDir m_files;
-    QList<Channel> m_sports;
+    QList<PanelChannel> m_sports;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -127,21 +83,16 @@ private Q_SLOTS:
         m_server.route("/logo.png", HttpResponse::withBody(
                                         plainPng({64, 64}, QColor(0xFF, 0x8C, 0x00)), "image/png"));
         m_server.route("/broken.png", HttpResponse::withBody("not a picture", "image/png"));
-        m_server.route("/player_api.php", [this](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            const QString category = request.queryValue(u"category_id"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"},)"
-                                              R"({"category_id":"3","category_name":"Empty"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(
-                    channelsAnswer(category == u"3" ? QList<Channel>() : m_sports),
-                    "application/json");
-            if (action == u"get_short_epg")
-                return HttpResponse::withBody(R"({"epg_listings":[]})", "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server,
+                   {{u"get_live_categories"_s,
+                     jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Empty"_s}}))},
+                    {u"get_live_streams"_s,
+                     [this](const HttpRequest& request) {
+                         const bool empty = request.queryValue(u"category_id"_s) == u"3"_s;
+                         return jsonAnswer(
+                             liveStreamsAnswer(empty ? QList<PanelChannel>() : m_sports));
+                     }},
+                    {u"get_short_epg"_s, jsonAnswer(R"({"epg_listings":[]})")}});
     }
 
     void aRowShowsLogoNameButtonsAndBadge() {
@@ -202,7 +153,7 @@ private Q_SLOTS:
         QFETCH(QString, category);
         QFETCH(QString, typed);
         AppWindow app({1280, 720}, [] {
-            storeFavorites({favorite(1, "BBC One", "movie"), favorite(2, "Sky", "series")});
+            storeFavorites({streamItem(1, "BBC One", "movie"), streamItem(2, "Sky", "series")});
         });
         openLive(app, category);
         if (!typed.isEmpty()) {
@@ -218,15 +169,10 @@ private Q_SLOTS:
 
     void aFailingListShowsItsSentenceInRed() {
         auto server = std::make_unique<TestHttpServer>();
-        server->route("/player_api.php", [](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody("<html>Fatal error</html>", "text/html");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(*server, {{u"get_live_categories"_s,
+                              jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}}))},
+                             {u"get_live_streams"_s,
+                              HttpResponse::withBody("<html>Fatal error</html>", "text/html")}});
         AppWindow app({1280, 720});
         QVERIFY(app.signIn({.server = server->origin()}));
         openCategory(app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
@@ -244,14 +190,14 @@ private Q_SLOTS:
 
     void favoritesListsTheLiveOnesInStoredOrder() {
         AppWindow app({1280, 720}, [] {
-            storeFavorites({favorite(9, "Arte", "live"), favorite(9, "Arte, the film", "movie"),
-                            favorite(3, "Al Jazeera", "live"), favorite(4, "Lost", "series")});
+            storeFavorites({streamItem(9, "Arte", "live"), streamItem(9, "Arte, the film", "movie"),
+                            streamItem(3, "Al Jazeera", "live"), streamItem(4, "Lost", "series")});
         });
-        const int asked = requestsFor(u"get_live_streams"_s);
+        const int asked = requestsFor(m_server, u"get_live_streams"_s);
         openLive(app, u"FAVOURITE"_s);
         QTRY_COMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
         QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"FAVOURITE"_s);
-        QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
+        QCOMPARE(requestsFor(m_server, u"get_live_streams"_s), asked);
 
         // Removing one says so and leaves it listed until the list is opened again.
         app.click(part(rowNamed(app, u"Arte"_s), u"favoriteButton"_s));
@@ -277,10 +223,10 @@ private Q_SLOTS:
         AppWindow app({1280, 720});
         openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app).size(), 6);
-        const int asked = requestsFor(u"get_live_streams"_s);
+        const int asked = requestsFor(m_server, u"get_live_streams"_s);
         app.type(onScreen(app, u"searchInput"_s), typed);
         QCOMPARE(names(app), shown);
-        QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
+        QCOMPARE(requestsFor(m_server, u"get_live_streams"_s), asked);
     }
 
     void playingRecordsTheChannelThenOpensThePlayer_data() {
@@ -330,11 +276,8 @@ private Q_SLOTS:
 
     void noPlayerWhenRecordingFails() {
         // A recent list that cannot be read: recording fails before anything is written.
-        AppWindow app({1280, 720}, [] {
-            QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s,
-                                                                    {u"{\"title\":\"no url\"}"_s}))
-                        .finished);
-        });
+        AppWindow app({1280, 720},
+                      [] { storeTextList(u"recent_v1"_s, {u"{\"title\":\"no url\"}"_s}); });
         standIn(app, u"player"_s);
         openLive(app, u"SPORTS"_s);
         QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
@@ -432,7 +375,7 @@ private Q_SLOTS:
     }
 
     void backReturnsWithTheSearchAndScrollAsTheyWere() {
-        const QList<Channel> kept = m_sports;
+        const QList<PanelChannel> kept = m_sports;
         m_sports.clear();
         for (int i = 0; i < 300; ++i)
             m_sports.append({100 + i, u"Channel %1"_s.arg(i), QString()});

@@ -3,8 +3,8 @@
 // only real rendering shows.
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
+#include "support/panel_api.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 /// A logo: a coloured disc with a letter on a transparent ground.
 QByteArray logo(QColor colour, QChar letter) {
@@ -64,16 +62,14 @@ class LiveScreenshotsTest : public QObject {
         QVERIFY(app.signIn({.server = m_server.origin()}));
         openCategory(app, u"liveTvTile"_s, u"UK | ENTERTAINMENT"_s, u"liveTvScreen"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 5);
-        // Away from the rows, so none shows its hover highlight.
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     TestHttpServer m_server;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        prepareAppEnvironment(SceneGraph::OpenGL);
         const QList<std::tuple<QString, QColor, QChar>> logos{
             {u"one"_s, QColor(0xE5, 0x39, 0x35), u'1'},
             {u"news"_s, QColor(0x1E, 0x88, 0xE5), u'N'},
@@ -124,18 +120,10 @@ private Q_SLOTS:
                          programme(u"BBC News at One"_s, u"The headlines at one."_s, 8100, 1800),
                      }}})
                 .toJson(QJsonDocument::Compact);
-        m_server.route("/player_api.php", [=](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(
-                    R"([{"category_id":"1","category_name":"UK | Entertainment"}])",
-                    "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(channelsAnswer, "application/json");
-            if (action == u"get_short_epg")
-                return HttpResponse::withBody(guide, "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server, {{u"get_live_categories"_s,
+                               jsonAnswer(categoriesAnswer({{u"1"_s, u"UK | Entertainment"_s}}))},
+                              {u"get_live_streams"_s, jsonAnswer(channelsAnswer)},
+                              {u"get_short_epg"_s, jsonAnswer(guide)}});
     }
 
     void channelsWide() {
@@ -179,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QList<QQuickItem*> cards;
         QTRY_VERIFY((cards = shownRows(onScreen(app, u"guideList"_s), u"guideCard"_s)).size() == 5);
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
         const QImage image = app.saveScreenshot(u"guide_now"_s);
         QQuickItem* pill = cards[1]->findChild<QQuickItem*>(u"nowPill"_s);
         QVERIFY(pill->isVisible());

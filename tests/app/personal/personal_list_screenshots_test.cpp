@@ -1,14 +1,10 @@
 // Real pixels on the OpenGL scene graph (X display): writes PNGs of the favorites and recent
 // screens, full and empty, for people to look at, and checks the colours that only real
 // rendering shows.
-#include "core/personal/favorites.h"
-#include "core/personal/recent_history.h"
-#include "core/secrets/protected_value.h"
-#include "core/store/preference_store.h"
 #include "support/app/app_window.h"
-#include "support/await_task.h"
+#include "support/panel_api.h"
+#include "support/personal_lists.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -19,14 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-StreamItem item(std::int64_t id, const char* name, const char* type) {
-    StreamItem favorite;
-    favorite.id = id;
-    favorite.name = name;
-    favorite.type = type;
-    return favorite;
-}
 
 qint64 localTime(int month, int day, int hour, int minute) {
     return QDateTime(QDate(2025, month, day), QTime(hour, minute)).toMSecsSinceEpoch();
@@ -39,7 +27,7 @@ class PersonalListScreenshotsTest : public QObject {
         QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(screen));
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     /// The first row's leading icon, once the list shows.
@@ -56,23 +44,21 @@ class PersonalListScreenshotsTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        m_server.route("/player_api.php",
-                       HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+        prepareAppEnvironment(SceneGraph::OpenGL);
+        servePanel(m_server);
     }
 
     void favoritesFull() {
         AppWindow app({1000, 640}, [] {
-            for (const StreamItem& favorite :
-                 {item(7, "BBC One HD", "live"), item(9, "The Long River", "movie"),
-                  item(4, "Harbour Lights", "series"), item(12, "Sky Sports Main Event", "live"),
-                  item(31,
-                       "Cinéma Paradiso — Director's Cut, restored edition with a very long "
-                       "name that runs past the remove button",
-                       "movie"),
-                  item(5, "Dune", "series")})
-                QVERIFY(awaitTask(Favorites::toggle(favorite)).finished);
+            storeFavorites({streamItem(7, "BBC One HD", "live"),
+                            streamItem(9, "The Long River", "movie"),
+                            streamItem(4, "Harbour Lights", "series"),
+                            streamItem(12, "Sky Sports Main Event", "live"),
+                            streamItem(31,
+                                       "Cinéma Paradiso — Director's Cut, restored edition with a "
+                                       "very long name that runs past the remove button",
+                                       "movie"),
+                            streamItem(5, "Dune", "series")});
         });
         open(app, u"favoritesTile"_s, u"favoritesScreen"_s);
         QTRY_VERIFY(app.find(u"favoritesList"_s)->property("count").toInt() == 6);
@@ -98,21 +84,16 @@ private Q_SLOTS:
 
     void recentFull() {
         AppWindow app({1000, 640}, [] {
-            const std::vector<HistoryItem> entries{
-                {u"BBC One HD"_s, u"http://h/viewer/pw/7"_s, std::nullopt, localTime(3, 5, 9, 5)},
-                {u"The Long River"_s, u"http://h/movie/viewer/pw/9.mkv"_s, std::nullopt,
-                 localTime(3, 4, 21, 30)},
-                {u"Harbour Lights - Pilot"_s, u"http://h/series/viewer/pw/1.mp4"_s, std::nullopt,
-                 localTime(2, 28, 0, 0)},
-                {u"Sky Sports Main Event"_s, u"http://h/viewer/pw/12"_s, std::nullopt,
-                 localTime(1, 12, 18, 45)},
-                {u"Stored by an earlier version without a time"_s, u"http://h/viewer/pw/3"_s,
-                 std::nullopt, 0}};
-            QStringList texts;
-            for (const HistoryItem& entry : entries)
-                texts.append(*awaitTask(protect(QString::fromUtf8(entry.toJson()))).value);
-            QVERIFY(
-                awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s, texts)).finished);
+            storeRecent(
+                {{u"BBC One HD"_s, u"http://h/viewer/pw/7"_s, std::nullopt, localTime(3, 5, 9, 5)},
+                 {u"The Long River"_s, u"http://h/movie/viewer/pw/9.mkv"_s, std::nullopt,
+                  localTime(3, 4, 21, 30)},
+                 {u"Harbour Lights - Pilot"_s, u"http://h/series/viewer/pw/1.mp4"_s, std::nullopt,
+                  localTime(2, 28, 0, 0)},
+                 {u"Sky Sports Main Event"_s, u"http://h/viewer/pw/12"_s, std::nullopt,
+                  localTime(1, 12, 18, 45)},
+                 {u"Stored by an earlier version without a time"_s, u"http://h/viewer/pw/3"_s,
+                  std::nullopt, 0}});
         });
         open(app, u"recentTile"_s, u"recentScreen"_s);
         QTRY_VERIFY(app.find(u"recentList"_s)->property("count").toInt() == 5);

@@ -16,44 +16,25 @@
 #include "support/await_task.h"
 #include "support/demo_server_process.h"
 #include "support/media/player_window.h"
+#include "support/printed_messages.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTest>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
 
-QStringList& printed() {
-    static QStringList messages;
-    return messages;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    printed().append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
 class DemoRunTest : public QObject {
     Q_OBJECT
 
     QStringList titles(const QString& list) const {
-        QQuickItem* view = m_app->find(list);
-        QList<QQuickItem*> rows;
-        for (QQuickItem* row : view->property("contentItem").value<QQuickItem*>()->childItems())
-            if (row->isVisible() && row->findChild<QQuickItem*>(u"rowTitle"_s))
-                rows.append(row);
-        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         QStringList texts;
-        for (QQuickItem* row : rows)
-            texts.append(row->findChild<QQuickItem*>(u"rowTitle"_s)->property("text").toString());
+        for (QQuickItem* row : rowsWith(m_app->find(list), u"rowTitle"_s))
+            texts.append(textOf(row, u"rowTitle"_s));
         return texts;
     }
 
@@ -61,7 +42,7 @@ class DemoRunTest : public QObject {
         QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
         m_app->click(m_app->find(tile));
         QVERIFY(m_app->waitForScreen(screen));
-        QTest::mouseMove(&m_app->view(), QPoint(1, 1));
+        m_app->moveMouseAway();
     }
 
     /// Waits for the player to show pictures of `title`, takes its screenshot (demo_<screenshot>),
@@ -78,16 +59,16 @@ class DemoRunTest : public QObject {
 
     DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER)};
     std::unique_ptr<AppWindow> m_app;
+    std::optional<PrintedMessages> m_printed;
     StreamItem m_channel;
     StreamItem m_movie;
     StreamItem m_series;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
+        prepareAppEnvironment(SceneGraph::OpenGL);
         prepareMediaLibrary();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        previousHandler = qInstallMessageHandler(recordMessage);
+        m_printed.emplace();
         // The very first run generates the streams, which takes a while.
         QVERIFY2(m_server.start({u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)}, 120000),
                  qPrintable(m_server.errorText()));
@@ -95,8 +76,9 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         m_app.reset();
-        qInstallMessageHandler(previousHandler);
-        for (const QString& message : printed())
+        const QStringList printed = m_printed->messages();
+        m_printed.reset();
+        for (const QString& message : printed)
             QVERIFY2(!message.contains(m_server.password), qPrintable(message));
     }
 
@@ -257,7 +239,7 @@ private Q_SLOTS:
         QQuickItem* message = m_app->find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), u"You haven't watched anything yet"_s);
-        QTest::mouseMove(&m_app->view(), QPoint(1, 1));
+        m_app->moveMouseAway();
         m_app->saveScreenshot(u"demo_recent_cleared"_s);
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
     }

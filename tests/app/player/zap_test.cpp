@@ -12,6 +12,7 @@
 #include "support/await_task.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
+#include "support/panel_api.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,20 +25,12 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
-
-QByteArray channelsAnswer() {
-    // "o" leaves One, Two, Four and Gone, in that order; Three goes.
-    const std::pair<int, const char*> channels[] = {
-        {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Gone"}};
-    QJsonArray list;
-    for (const auto& [id, name] : channels)
-        list.append(QJsonObject{{u"name"_s, QString::fromUtf8(name)},
-                                {u"stream_type"_s, u"live"_s},
-                                {u"stream_id"_s, id},
-                                {u"category_id"_s, u"7"_s}});
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
+// "o" leaves One, Two, Four and Gone, in that order; Three goes.
+const QList<PanelChannel> kChannels{{1, u"One"_s, {}},
+                                    {2, u"Two"_s, {}},
+                                    {3, u"Three"_s, {}},
+                                    {4, u"Four"_s, {}},
+                                    {5, u"Gone"_s, {}}};
 
 // A programme on air from an hour ago to an hour from now.
 QByteArray guideOnAir(const QString& title) {
@@ -122,26 +115,22 @@ private Q_SLOTS:
         m_streams.emplace();
         QVERIFY2(m_streams->ok(), qPrintable(m_streams->error()));
         TestHttpServer& server = m_streams->server();
-        server.route("/player_api.php", [](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            const QString stream = request.queryValue(u"stream_id"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(channelsAnswer(), "application/json");
-            if (action == u"get_short_epg" && stream == u"2")
-                return HttpResponse::withBody(guideOnAir(u"Evening News"_s), "application/json");
-            if (action == u"get_short_epg" && stream == u"1") {
-                // A guide far slower than the picture.
-                auto slow = HttpResponse::withBody(guideOnAir(u"Too Late"_s), "application/json");
-                slow.delayBeforeHeaders = std::chrono::seconds(8);
-                return slow;
-            }
-            if (action == u"get_short_epg")
-                return HttpResponse::withStatus(500);
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(
+            server,
+            {{u"get_live_categories"_s, jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}}))},
+             {u"get_live_streams"_s, jsonAnswer(liveStreamsAnswer(kChannels))},
+             {u"get_short_epg"_s, [](const HttpRequest& request) {
+                  const QString stream = request.queryValue(u"stream_id"_s).value_or(QString());
+                  if (stream == u"2")
+                      return jsonAnswer(guideOnAir(u"Evening News"_s));
+                  if (stream == u"1") {
+                      // A guide far slower than the picture.
+                      auto slow = jsonAnswer(guideOnAir(u"Too Late"_s));
+                      slow.delayBeforeHeaders = std::chrono::seconds(8);
+                      return slow;
+                  }
+                  return HttpResponse::withStatus(500);
+              }}});
         const QByteArray picture = m_streams->bytes(u"/pattern.ts"_s);
         for (const int id : {1, 2, 3})
             server.route("/viewer/pw/" + QByteArray::number(id),

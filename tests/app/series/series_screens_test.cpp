@@ -64,11 +64,6 @@ class SeriesScreensTest : public QObject {
         return nullptr;
     }
 
-    static int storedRecentCount(AppWindow& app) {
-        QSettings store(app.storeFolder() + u"/kevora.ini"_s, QSettings::IniFormat);
-        return int(store.value(u"recent_v1"_s).toStringList().size());
-    }
-
     GridPanel m_panel;
 
 private Q_SLOTS:
@@ -109,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"Harbour Lights"_s);
         // Opening records nothing; the details are asked for once.
         QTRY_COMPARE(listed(app).size(), 9);
-        QCOMPARE(storedRecentCount(app), 0);
+        QCOMPARE(storedTexts(app.storeFolder(), u"recent_v1"_s).size(), 0);
         QCOMPARE(m_panel.requestsFor(u"get_series_info"_s), before + 1);
         // Back on the grid the search is as it was and nothing is asked again.
         app.pop();
@@ -170,17 +165,13 @@ private Q_SLOTS:
     void playingAnEpisodeRecordsItFirst() {
         AppWindow app({1000, 1400});
         openDetails(app, u"Harbour Lights"_s);
-        int recordedWhenOpened = -1;
-        connect(app.navigation(), SIGNAL(currentItemChanged()), this, SLOT(noteRecent()));
-        m_noteRecent = [&] {
-            if (app.currentScreen()->objectName() == u"standInPlayer")
-                recordedWhenOpened = storedRecentCount(app);
-        };
+        const NoteOnOpening recordedWhenOpened(app, u"standInPlayer"_s, [&app] {
+            return int(storedTexts(app.storeFolder(), u"recent_v1"_s).size());
+        });
         QTRY_VERIFY(episodeCard(app, u"Arrival"_s) != nullptr);
         app.click(episodeCard(app, u"Arrival"_s));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
-        m_noteRecent = {};
-        QCOMPARE(recordedWhenOpened, 1);
+        QCOMPARE(recordedWhenOpened.noted(), 1);
         const QString url = m_panel.origin() + u"/series/viewer/pw/101.mp4"_s;
         // The player shows the episode's title alone.
         QCOMPARE(app.currentScreen()->property("title").toString(), u"Arrival"_s);
@@ -278,15 +269,6 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Right);
         QCOMPARE(grid->property("currentIndex").toInt(), 1);
     }
-
-public Q_SLOTS:
-    void noteRecent() {
-        if (m_noteRecent)
-            m_noteRecent();
-    }
-
-private:
-    std::function<void()> m_noteRecent;
 };
 
 } // namespace

@@ -30,7 +30,9 @@ SignInDetails demoAccount(const DemoServerProcess& server, int homeTimeoutMs) {
             .homeTimeoutMs = homeTimeoutMs};
 }
 
-void prepareAppEnvironment() {
+void prepareAppEnvironment(SceneGraph sceneGraph) {
+    if (sceneGraph == SceneGraph::OpenGL)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(u"Material"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setOrganizationName(u"Kevora"_s);
@@ -111,6 +113,10 @@ void AppWindow::type(QQuickItem* field, const QString& text) {
     click(field);
     QVERIFY(field->hasActiveFocus());
     typeKeys(text);
+}
+
+void AppWindow::moveMouseAway() {
+    QTest::mouseMove(m_view.get(), QPoint(1, 1));
 }
 
 void AppWindow::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -63,6 +63,9 @@ public:
     void click(QQuickItem* item);
     /// Gives the input focus by a click and types the text key by key.
     void type(QQuickItem* field, const QString& text);
+    /// Moves the pointer to the window's corner, off every item, so that none shows its hover
+    /// highlight in a picture.
+    void moveMouseAway();
     /// Keys for whatever has the focus: one key, or text key by key.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void typeKeys(const QString& text);
@@ -93,7 +96,11 @@ QImage stillPicture(QQuickWindow& window);
 /// The same as AppWindow::saveScreenshot for any window, e.g. a control shown on its own.
 QImage saveScreenshot(QQuickWindow& window, const QString& name);
 
-/// The app-wide setup a test needs once, before the first window: style and names.
-void prepareAppEnvironment();
+/// What a test's windows draw with: the platform's choice, or the OpenGL scene graph, which real
+/// pixels need (gradient effects, video).
+enum class SceneGraph { PlatformChoice, OpenGL };
+
+/// The app-wide setup a test needs once, before the first window: style, names, scene graph.
+void prepareAppEnvironment(SceneGraph sceneGraph = SceneGraph::PlatformChoice);
 
 } // namespace kevora::test

@@ -5,36 +5,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
-namespace {
-
-HttpResponse json(QByteArray body) {
-    return HttpResponse::withBody(std::move(body), "application/json");
-}
-
-} // namespace
 
 GridPanel::GridPanel() {
-    m_server.route("/player_api.php", [this](const HttpRequest& request) {
-        const QString action = request.queryValue(u"action"_s).value_or(QString());
-        if (action == u"get_vod_categories" || action == u"get_series_categories")
-            return json(R"([{"category_id":"21","category_name":"Drama"}])");
-        if (action == u"get_vod_streams")
-            return json(listAnswer(movies, 1, false));
-        if (action == u"get_series")
-            return json(listAnswer(series, 1001, true));
-        if (action == u"get_series_info") {
-            const qint64 id = request.queryValue(u"series_id"_s).value_or(QString()).toLongLong();
-            return json(seriesInfo.value(id, "{}"));
-        }
-        if (!action.isEmpty())
-            return json("[]");
-        return json(R"({"user_info":{"auth":1}})");
-    });
+    const HttpResponse drama = jsonAnswer(categoriesAnswer({{u"21"_s, u"Drama"_s}}));
+    servePanel(m_server,
+               {{u"get_vod_categories"_s, drama},
+                {u"get_series_categories"_s, drama},
+                {u"get_vod_streams"_s,
+                 [this](const HttpRequest&) {
+                     return jsonAnswer(listAnswer(movies, 1, false));
+                 }},
+                {u"get_series"_s,
+                 [this](const HttpRequest&) {
+                     return jsonAnswer(listAnswer(series, 1001, true));
+                 }},
+                {u"get_series_info"_s,
+                 [this](const HttpRequest& request) {
+                     const qint64 id =
+                         request.queryValue(u"series_id"_s).value_or(QString()).toLongLong();
+                     return jsonAnswer(seriesInfo.value(id, "{}"));
+                 }}},
+               jsonAnswer("[]"));
     for (int n = 0; n < 24; ++n)
         m_server.route(
             "/poster/" + QByteArray::number(n) + ".png",
@@ -43,10 +38,7 @@ GridPanel::GridPanel() {
 }
 
 int GridPanel::requestsFor(const QString& action) const {
-    return int(std::count_if(m_server.requests().begin(), m_server.requests().end(),
-                             [&action](const HttpRequest& request) {
-                                 return request.queryValue(u"action"_s) == action;
-                             }));
+    return test::requestsFor(m_server, action);
 }
 
 QString GridPanel::poster(int n) const {
@@ -95,6 +87,12 @@ void storeTexts(const QString& storeFolder, const QString& key, const QStringLis
     QSettings store(storeFolder + u"/kevora.ini"_s, QSettings::IniFormat);
     store.setValue(key, texts);
     store.sync();
+}
+
+QStringList storedTexts(const QString& storeFolder, const QString& key) {
+    return QSettings(storeFolder + u"/kevora.ini"_s, QSettings::IniFormat)
+        .value(key)
+        .toStringList();
 }
 
 QList<QQuickItem*> shownTiles(AppWindow& app) {

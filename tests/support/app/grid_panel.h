@@ -2,7 +2,7 @@
 
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -60,6 +60,8 @@ QJsonObject episodeObject(const QString& id, const QString& title, int number);
 
 /// Writes a list of texts under `key` into the window's store before the app starts.
 void storeTexts(const QString& storeFolder, const QString& key, const QStringList& texts);
+/// The list of texts under `key` in the store's file right now, read directly.
+QStringList storedTexts(const QString& storeFolder, const QString& key);
 
 /// The poster tiles the grid shows whole or in part, in reading order.
 QList<QQuickItem*> shownTiles(AppWindow& app);

@@ -50,4 +50,18 @@ void openCategory(AppWindow& app, const QString& tile, const QString& label,
     chooseCategory(app, label, screen);
 }
 
+NoteOnOpening::NoteOnOpening(AppWindow& app, QString screen, std::function<int()> look)
+    : m_app(app)
+    , m_screen(std::move(screen))
+    , m_look(std::move(look)) {
+    // The stack view's own signal: no public header declares it.
+    connect(app.navigation(), SIGNAL(currentItemChanged()), this, SLOT(lookAtTop()));
+}
+
+void NoteOnOpening::lookAtTop() {
+    QQuickItem* top = m_app.currentScreen();
+    if (top != nullptr && top->objectName() == m_screen)
+        m_noted = m_look();
+}
+
 } // namespace kevora::test

@@ -5,9 +5,11 @@
 #include "support/app/app_window.h"
 #include "support/app/shown_items.h"
 
+#include <QObject>
 #include <QQuickItem>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 namespace kevora::test {
 
@@ -28,5 +30,25 @@ QQuickItem* categoryEntry(AppWindow& app, const QString& label);
 void chooseCategory(AppWindow& app, const QString& label, const QString& screen);
 /// From home: a section's tile, then its category with that label.
 void openCategory(AppWindow& app, const QString& tile, const QString& label, const QString& screen);
+
+/// Notes what `look` gives each time a screen of that object name comes on top: what the screen
+/// below had done by the moment it opened that one.
+class NoteOnOpening : public QObject {
+    Q_OBJECT
+public:
+    NoteOnOpening(AppWindow& app, QString screen, std::function<int()> look);
+
+    /// The last note, or -1 while no such screen has come on top.
+    int noted() const { return m_noted; }
+
+private Q_SLOTS:
+    void lookAtTop();
+
+private:
+    AppWindow& m_app;
+    QString m_screen;
+    std::function<int()> m_look;
+    int m_noted = -1;
+};
 
 } // namespace kevora::test

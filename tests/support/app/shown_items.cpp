@@ -1,6 +1,7 @@
 #include "support/app/shown_items.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kevora::test {
 
@@ -12,21 +13,34 @@ void sortInReadingOrder(QList<QQuickItem*>& items) {
     });
 }
 
-QList<QQuickItem*> shownRows(QQuickItem* list, const QString& rowName) {
-    QList<QQuickItem*> shown;
+namespace {
+
+/// The visible delegates the list has made that `keep` keeps, in reading order.
+QList<QQuickItem*> rowsWhere(QQuickItem* list, const std::function<bool(QQuickItem*)>& keep) {
+    QList<QQuickItem*> rows;
     if (list == nullptr)
-        return shown;
-    const auto contentItem = list->property("contentItem").value<QQuickItem*>();
-    const QRectF viewport = list->mapRectToScene({0, 0, list->width(), list->height()});
-    for (QQuickItem* row : contentItem->childItems()) {
-        if (!row->isVisible() || row->objectName() != rowName)
-            continue;
+        return rows;
+    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems())
+        if (row->isVisible() && keep(row))
+            rows.append(row);
+    sortInReadingOrder(rows);
+    return rows;
+}
+
+} // namespace
+
+QList<QQuickItem*> shownRows(QQuickItem* list, const QString& rowName) {
+    const QRectF viewport =
+        list ? list->mapRectToScene({0, 0, list->width(), list->height()}) : QRectF();
+    return rowsWhere(list, [&](QQuickItem* row) {
         const QRectF box = row->mapRectToScene({0, 0, row->width(), row->height()});
-        if (viewport.intersects(box) && box.height() > 0)
-            shown.append(row);
-    }
-    sortInReadingOrder(shown);
-    return shown;
+        return row->objectName() == rowName && viewport.intersects(box) && box.height() > 0;
+    });
+}
+
+QList<QQuickItem*> rowsWith(QQuickItem* list, const QString& childName) {
+    return rowsWhere(
+        list, [&](QQuickItem* row) { return row->findChild<QQuickItem*>(childName) != nullptr; });
 }
 
 QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& objectName) {

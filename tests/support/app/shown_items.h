@@ -13,6 +13,9 @@ void sortInReadingOrder(QList<QQuickItem*>& items);
 /// The delegates of that object name a list or grid shows inside its viewport, whole or in part,
 /// in reading order.
 QList<QQuickItem*> shownRows(QQuickItem* list, const QString& rowName);
+/// The visible delegates a list has made (those ahead of scrolling too) that hold a child of that
+/// object name, in reading order.
+QList<QQuickItem*> rowsWith(QQuickItem* list, const QString& childName);
 /// The items of that object name drawn under `root`, depth first.
 QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& objectName);
 /// The text of the child of that object name.
