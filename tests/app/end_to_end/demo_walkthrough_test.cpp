@@ -52,6 +52,17 @@ class DemoWalkthroughTest : public QObject {
         app.pressKey(Qt::Key_Return);
     }
 
+    /// From home by keyboard: the tile, then "ALL", until `screen` is on top.
+    void openAllByKeyboard(AppWindow& app, const QString& tile, const QString& screen) {
+        chooseTileByKeyboard(app, tile);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryEntry(app, u"ALL"_s) != nullptr);
+        // "ALL" is the first entry and current.
+        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
+        app.pressKey(Qt::Key_Return);
+        QVERIFY(app.waitForScreen(screen));
+    }
+
     /// The player is on top and draws the stream.
     void waitForPlayback(AppWindow& app, const QString& title) {
         QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
@@ -129,13 +140,7 @@ private Q_SLOTS:
     void aMovieAndAnEpisodeByKeyboard() {
         AppWindow app;
         QVERIFY(app.signIn(demoAccount(m_server, 60000)));
-        chooseTileByKeyboard(app, u"moviesTile"_s);
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryEntry(app, u"ALL"_s) != nullptr);
-        // "ALL" is the first entry and current.
-        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
-        app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        openAllByKeyboard(app, u"moviesTile"_s, u"moviesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         // The second poster: Right, then Enter opens its sheet and Enter plays.
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
@@ -158,12 +163,7 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
 
-        chooseTileByKeyboard(app, u"seriesTile"_s);
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryEntry(app, u"ALL"_s) != nullptr);
-        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
-        app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        openAllByKeyboard(app, u"seriesTile"_s, u"seriesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         QVERIFY(settledOnFirst(app, u"posterGridView"_s));
         app.pressKey(Qt::Key_Return);

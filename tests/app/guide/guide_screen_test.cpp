@@ -77,13 +77,6 @@ class GuideScreenTest : public QObject {
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
     }
 
-    static QQuickItem* channelRow(AppWindow& app, const QString& name) {
-        for (QQuickItem* row : shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s))
-            if (textOf(row, u"channelName"_s) == name)
-                return row;
-        return nullptr;
-    }
-
     static QList<QQuickItem*> cards(AppWindow& app) {
         return shownRows(onScreen(app, u"guideList"_s), u"guideCard"_s);
     }

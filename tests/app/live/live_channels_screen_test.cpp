@@ -30,20 +30,12 @@ class LiveChannelsScreenTest : public QObject {
     }
 
     static QQuickItem* list(AppWindow& app) { return onScreen(app, u"channelList"_s); }
-    static QList<QQuickItem*> rows(AppWindow& app) { return shownRows(list(app), u"channelRow"_s); }
 
     static QStringList names(AppWindow& app) {
         QStringList shown;
-        for (QQuickItem* row : rows(app))
+        for (QQuickItem* row : channelRows(app))
             shown.append(textOf(row, u"channelName"_s));
         return shown;
-    }
-
-    static QQuickItem* rowNamed(AppWindow& app, const QString& name) {
-        for (QQuickItem* row : rows(app))
-            if (textOf(row, u"channelName"_s) == name)
-                return row;
-        return nullptr;
     }
 
     static QQuickItem* part(QQuickItem* row, const QString& name) {
@@ -109,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("placeholderText").toString(),
                  u"Search for a channel..."_s);
 
-        const QList<QQuickItem*> shown = rows(app);
+        const QList<QQuickItem*> shown = channelRows(app);
         QQuickItem* square = part(shown[0], u"logoSquare"_s);
         QCOMPARE(square->size(), QSizeF(56, 56));
         QCOMPARE(square->property("radius").toReal(), 10.0);
@@ -200,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(requestsFor(m_server, u"get_live_streams"_s), asked);
 
         // Removing one says so and leaves it listed until the list is opened again.
-        app.click(part(rowNamed(app, u"Arte"_s), u"favoriteButton"_s));
+        app.click(part(channelRow(app, u"Arte"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
         QCOMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
     }
@@ -241,8 +233,8 @@ private Q_SLOTS:
         AppWindow app({1280, 720});
         standIn(app, u"player"_s);
         openLive(app, u"SPORTS"_s);
-        QTRY_VERIFY(rowNamed(app, u"Sky Sports News"_s) != nullptr);
-        app.click(part(rowNamed(app, u"Sky Sports News"_s), clicked));
+        QTRY_VERIFY(channelRow(app, u"Sky Sports News"_s) != nullptr);
+        app.click(part(channelRow(app, u"Sky Sports News"_s), clicked));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.depth(), 4);
         const QString url = app.currentScreen()->property("url").toString();
@@ -259,17 +251,17 @@ private Q_SLOTS:
         AppWindow app({1280, 720});
         standIn(app, u"player"_s);
         openLive(app, u"SPORTS"_s);
-        QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
-        app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
+        QTRY_VERIFY(channelRow(app, u"BBC One"_s) != nullptr);
+        app.click(part(channelRow(app, u"BBC One"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
-        app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
+        app.click(part(channelRow(app, u"BBC One"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
         QCOMPARE(app.currentScreen()->objectName(), u"liveTvScreen"_s);
         // Nothing was played, and the list was not asked for again.
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
         QCOMPARE(names(app).size(), 6);
 
-        app.click(part(rowNamed(app, u"BBC One"_s), u"guideButton"_s));
+        app.click(part(channelRow(app, u"BBC One"_s), u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
     }
@@ -280,8 +272,8 @@ private Q_SLOTS:
                       [] { storeTextList(u"recent_v1"_s, {u"{\"title\":\"no url\"}"_s}); });
         standIn(app, u"player"_s);
         openLive(app, u"SPORTS"_s);
-        QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
-        app.click(part(rowNamed(app, u"BBC One"_s), u"channelName"_s));
+        QTRY_VERIFY(channelRow(app, u"BBC One"_s) != nullptr);
+        app.click(part(channelRow(app, u"BBC One"_s), u"channelName"_s));
         QTest::qWait(300);
         QCOMPARE(app.currentScreen()->objectName(), u"liveTvScreen"_s);
         QCOMPARE(app.depth(), 3);
@@ -304,7 +296,7 @@ private Q_SLOTS:
         // Down to the second row, Right to its "EPG" button: Enter opens its guide.
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
-        QVERIFY(part(rows(app)[1], u"guideButton"_s)->property("marked").toBool());
+        QVERIFY(part(channelRows(app)[1], u"guideButton"_s)->property("marked").toBool());
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QVERIFY(onScreen(app, u"titleText"_s)
@@ -319,7 +311,7 @@ private Q_SLOTS:
 
         // Right again to "Favorite": Enter toggles it; Ctrl+D does too, from any part.
         app.pressKey(Qt::Key_Right);
-        QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
+        QVERIFY(part(channelRows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
         app.pressKey(Qt::Key_D, Qt::ControlModifier);
@@ -333,15 +325,15 @@ private Q_SLOTS:
         // Tab walks the parts and on to the next row; Shift+Tab walks back.
         app.pressKey(Qt::Key_Left);
         app.pressKey(Qt::Key_Left);
-        QVERIFY(part(rows(app)[1], u"rowMark"_s)->isVisible());
+        QVERIFY(part(channelRows(app)[1], u"rowMark"_s)->isVisible());
         app.pressKey(Qt::Key_Tab);
         app.pressKey(Qt::Key_Tab);
         app.pressKey(Qt::Key_Tab);
         QCOMPARE(channels->property("currentIndex").toInt(), 2);
-        QVERIFY(part(rows(app)[2], u"rowMark"_s)->isVisible());
+        QVERIFY(part(channelRows(app)[2], u"rowMark"_s)->isVisible());
         app.pressKey(Qt::Key_Backtab);
         QCOMPARE(channels->property("currentIndex").toInt(), 1);
-        QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
+        QVERIFY(part(channelRows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
         app.pressKey(Qt::Key_Tab);
 
         // Typing searches; Down goes back to the list, whose first match is current.
@@ -356,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
         app.pressKey(Qt::Key_Tab);
         QVERIFY(channels->hasActiveFocus());
-        QVERIFY(part(rows(app)[0], u"rowMark"_s)->isVisible());
+        QVERIFY(part(channelRows(app)[0], u"rowMark"_s)->isVisible());
 
         // Enter on the row plays it.
         app.pressKey(Qt::Key_Return);
@@ -390,7 +382,7 @@ private Q_SLOTS:
         const qreal scrolled = list(app)->property("contentY").toReal();
         QVERIFY(scrolled > 1500);
         const QString name = names(app).at(2);
-        app.click(part(rowNamed(app, name), u"channelName"_s));
+        app.click(part(channelRow(app, name), u"channelName"_s));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         app.pop();
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));

@@ -17,10 +17,6 @@ namespace {
 class LivePathTest : public QObject {
     Q_OBJECT
 
-    static QList<QQuickItem*> channelRows(AppWindow& app) {
-        return shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s);
-    }
-
     static QString notice(AppWindow& app) {
         QQuickItem* bar = app.find(u"noticeBar"_s);
         return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
@@ -98,10 +94,7 @@ private Q_SLOTS:
                  chosen.left(4).toUpper());
 
         // The guide with the mouse; back with Backspace.
-        QQuickItem* row = nullptr;
-        for (QQuickItem* shown : channelRows(app))
-            if (textOf(shown, u"channelName"_s) == chosen)
-                row = shown;
+        QQuickItem* row = channelRow(app, chosen);
         QVERIFY(row != nullptr);
         app.click(row->findChild<QQuickItem*>(u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));

@@ -130,8 +130,7 @@ private Q_SLOTS:
         AppWindow app({1280, 720});
         openChannels(app);
         QList<QQuickItem*> rows;
-        QTRY_VERIFY((rows = shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s)).size() >
-                    5);
+        QTRY_VERIFY((rows = channelRows(app)).size() > 5);
         QTRY_VERIFY(rows[0]->findChild<QQuickItem*>(u"logo"_s)->property("loaded").toBool());
         // A logo that fails does so after its request, like any other.
         QTRY_VERIFY(rows[5]->findChild<QQuickItem*>(u"logo"_s)->property("failed").toBool());
@@ -162,7 +161,7 @@ private Q_SLOTS:
     void guideWithAProgrammeOnAir() {
         AppWindow app({1000, 720});
         openChannels(app);
-        QQuickItem* row = shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s).first();
+        QQuickItem* row = channelRows(app).first();
         app.click(row->findChild<QQuickItem*>(u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QList<QQuickItem*> cards;

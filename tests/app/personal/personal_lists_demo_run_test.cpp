@@ -120,8 +120,7 @@ private Q_SLOTS:
         // The first channel of ALL, by the heart of its row.
         openAll(u"liveTvTile"_s, u"liveTvScreen"_s);
         QList<QQuickItem*> rows;
-        QTRY_VERIFY(
-            !(rows = shownRows(onScreen(*m_app, u"channelList"_s), u"channelRow"_s)).isEmpty());
+        QTRY_VERIFY(!(rows = channelRows(*m_app)).isEmpty());
         QCOMPARE(textOf(rows[0], u"channelName"_s), QString::fromStdString(m_channel.name));
         m_app->click(rows[0]->findChild<QQuickItem*>(u"favoriteButton"_s));
         QTRY_COMPARE(notice(), u"Added to favorites"_s);

@@ -42,10 +42,6 @@ class ZapDemoRunTest : public QObject {
         return message->isVisible() ? textOf(message, u"failureText"_s) : QString();
     }
 
-    static QList<QQuickItem*> channelRows(AppWindow& app) {
-        return shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s);
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();

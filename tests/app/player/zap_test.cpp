@@ -91,10 +91,7 @@ class ZapTest : public QObject {
         QTRY_COMPARE(onScreen(*m_app, u"channelList"_s)->property("count").toInt(), 5);
         m_app->type(onScreen(*m_app, u"searchInput"_s), u"o"_s);
         QTRY_COMPARE(onScreen(*m_app, u"channelList"_s)->property("count").toInt(), 4);
-        QQuickItem* row = nullptr;
-        for (QQuickItem* shown : shownRows(onScreen(*m_app, u"channelList"_s), u"channelRow"_s))
-            if (textOf(shown, u"channelName"_s) == name)
-                row = shown;
+        QQuickItem* row = channelRow(*m_app, name);
         QVERIFY(row);
         m_app->click(row);
         QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 30000));

@@ -28,6 +28,17 @@ void standIn(AppWindow& app, const QString& route) {
     pointRoute(app, route, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_QML) + u'/' + file));
 }
 
+QList<QQuickItem*> channelRows(AppWindow& app) {
+    return shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s);
+}
+
+QQuickItem* channelRow(AppWindow& app, const QString& name) {
+    for (QQuickItem* row : channelRows(app))
+        if (textOf(row, u"channelName"_s) == name)
+            return row;
+    return nullptr;
+}
+
 QQuickItem* categoryEntry(AppWindow& app, const QString& label) {
     for (QQuickItem* text : itemsNamed(onScreen(app, u"categoryGrid"_s), u"rowLabel"_s))
         if (text->isVisible() && text->property("text").toString() == label)

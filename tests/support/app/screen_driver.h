@@ -23,6 +23,11 @@ void pointRoute(AppWindow& app, const QString& route, const QUrl& screen);
 /// qml/StandInScreen.qml ("standInScreen").
 void standIn(AppWindow& app, const QString& route);
 
+/// The rows the channel list on top shows, top to bottom, and the one that names that channel
+/// (null while none does).
+QList<QQuickItem*> channelRows(AppWindow& app);
+QQuickItem* channelRow(AppWindow& app, const QString& name);
+
 /// The entry of the categories screen on top that shows that label; null while none does.
 QQuickItem* categoryEntry(AppWindow& app, const QString& label);
 /// On the categories screen: a click on the entry with that label once it shows, until `screen`
