@@ -5,10 +5,9 @@
 #include "core/xtream/xtream_api.h"
 #include "media/playback/player.h"
 #include "media/video/video_controller.h"
+#include "support/app/screen_driver.h"
 #include "support/await_task.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,16 +33,12 @@ QString signIn(SecretStepContext& context) {
 QString play(SecretStepContext& context, const QString& url,
              const std::function<bool(QQuickItem* video)>& ready) {
     AppWindow& app = context.app;
-    QQmlEngine* engine = app.view().engine();
-    QJSValue stack = engine->toScriptValue(app.navigation());
-    QJSValue properties = engine->newObject();
-    properties.setProperty(u"title"_s, QString::fromStdString(context.channel.name));
-    properties.setProperty(u"url"_s, url);
-    const QJSValue pushed = stack.property(u"push"_s).callWithInstance(
-        stack, {QJSValue(u"qrc:/Kevora/player/PlayerScreen.qml"_s), properties});
-    if (pushed.isError() || !app.waitForScreen(u"playerScreen"_s))
+    const QVariantMap properties{{u"title"_s, QString::fromStdString(context.channel.name)},
+                                 {u"url"_s, url}};
+    if (app.openRoute(u"player"_s, properties) == nullptr || !app.waitForScreen(u"playerScreen"_s))
         return u"the player screen is not shown"_s;
-    QQuickItem* video = app.find(u"videoView"_s);
+    // The player left last may still be on its way out.
+    QQuickItem* video = onScreen(app, u"videoView"_s);
     if (!QTest::qWaitFor([&] { return ready(video); }, streamStartMs))
         return u"the stream did not get where it should"_s;
     QMetaObject::invokeMethod(app.currentScreen(), "goBack");
