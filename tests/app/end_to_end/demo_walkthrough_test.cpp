@@ -8,7 +8,6 @@
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
 #include "media/playback/player_tracks.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/app/view_settling.h"
@@ -70,8 +69,7 @@ class DemoWalkthroughTest : public QObject {
         QCOMPARE(screen->property("title").toString(), title);
         QQuickItem* view = screen->findChild<QQuickItem*>(u"videoView"_s);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("framesRendered").toInt() > 0, startTimeout);
-        auto* controller = view->property("controller").value<VideoController*>();
-        QTRY_VERIFY_WITH_TIMEOUT(controller->player()->isPlaying(), startTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(playerOf(view)->isPlaying(), startTimeout);
     }
 
     void back(AppWindow& app) {
@@ -193,10 +191,7 @@ private Q_SLOTS:
             app.click(app.find(u"playButton"_s));
         };
         const auto player = [&] {
-            return app.find(u"videoView"_s)
-                ->property("controller")
-                .value<VideoController*>()
-                ->player();
+            return playerOf(app.find(u"videoView"_s));
         };
         playFirstMovie();
         waitForPlayback(app, u"Two Voices · Zwei Stimmen (1962)"_s);

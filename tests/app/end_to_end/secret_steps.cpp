@@ -4,9 +4,9 @@
 #include "core/personal/recent_history.h"
 #include "core/xtream/xtream_api.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/screen_driver.h"
 #include "support/await_task.h"
+#include "support/media/player_window.h"
 
 #include <QTest>
 
@@ -67,9 +67,8 @@ QString playMissingMovie(SecretStepContext& context) {
     movie.containerExtension = "mkv";
     const QString url = XtreamApi(context.account).streamUrl(movie);
     return play(context, url, [](QQuickItem* video) {
-        const auto* controller = video->property("controller").value<VideoController*>();
-        return controller != nullptr && controller->player() != nullptr &&
-               controller->player()->state() == Player::State::Failed;
+        const Player* player = playerOf(video);
+        return player != nullptr && player->state() == Player::State::Failed;
     });
 }
 

@@ -6,7 +6,6 @@
 #include "core/personal/resume_positions.h"
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
@@ -52,9 +51,7 @@ class PlayerResumeTest : public QObject {
                                      {u"resumeKey"_s, resumeKey}};
         if (!app.openRoute(u"player"_s, properties) || !app.waitForScreen(u"playerScreen"_s))
             return nullptr;
-        auto* controller =
-            app.find(u"videoView"_s)->property("controller").value<kevora::VideoController*>();
-        return controller ? controller->player() : nullptr;
+        return kevora::test::playerOf(app.find(u"videoView"_s));
     }
 
     /// Escape, as a viewer leaves; whether the screen below came back.

@@ -3,7 +3,6 @@
 // screenshots/player.png for people to look at.
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
@@ -82,11 +81,7 @@ void PlayerScreenTest::openPlayer(const QString& title, const QString& url) {
 }
 
 Player* PlayerScreenTest::player() const {
-    auto* controller = screen()
-                           ->findChild<QQuickItem*>(u"videoView"_s)
-                           ->property("controller")
-                           .value<kevora::VideoController*>();
-    return controller ? controller->player() : nullptr;
+    return kevora::test::playerOf(screen()->findChild<QQuickItem*>(u"videoView"_s));
 }
 
 void PlayerScreenTest::goBack() {

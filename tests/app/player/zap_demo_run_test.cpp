@@ -6,7 +6,6 @@
 // screenshots/zap_demo_NN_*.png.
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/demo_server_process.h"
@@ -27,11 +26,7 @@ class ZapDemoRunTest : public QObject {
     DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER),
                                DemoServerProcess::Log::Discarded};
 
-    static Player* player(AppWindow& app) {
-        auto* controller =
-            app.find(u"videoView"_s)->property("controller").value<VideoController*>();
-        return controller ? controller->player() : nullptr;
-    }
+    static Player* player(AppWindow& app) { return playerOf(app.find(u"videoView"_s)); }
 
     static QString title(AppWindow& app) {
         return textOf(app.find(u"playerTitleBar"_s), u"titleText"_s);

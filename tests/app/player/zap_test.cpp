@@ -6,7 +6,6 @@
 #include "core/personal/recent_history.h"
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/await_task.h"
@@ -50,13 +49,7 @@ class ZapTest : public QObject {
     std::unique_ptr<AppWindow> m_app;
 
     QQuickItem* screen() const { return m_app->find(u"playerScreen"_s); }
-    Player* player() const {
-        auto* controller = screen()
-                               ->findChild<QQuickItem*>(u"videoView"_s)
-                               ->property("controller")
-                               .value<VideoController*>();
-        return controller ? controller->player() : nullptr;
-    }
+    Player* player() const { return playerOf(screen()->findChild<QQuickItem*>(u"videoView"_s)); }
     QString shownTitle() const {
         return textOf(screen()->findChild<QQuickItem*>(u"playerTitleBar"_s), u"titleText"_s);
     }
