@@ -1,7 +1,8 @@
 #pragma once
 
 // Reaching the app's screens beyond what the window itself does: the items of the screen on top,
-// the entries of the categories screen, and the route table pointed at stand-in screens.
+// the channel list's rows, the entries of the categories screen, the route table pointed at
+// stand-in screens, and what a screen had done by the time it opened the next.
 #include "support/app/app_window.h"
 #include "support/app/shown_items.h"
 
