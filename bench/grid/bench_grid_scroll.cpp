@@ -26,9 +26,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
@@ -239,25 +236,12 @@ private:
     QList<qint64> m_posterIds;
 };
 
-void signIn(AppWindow& app, const PosterLoggingServer& server) {
-    if (!app.waitForScreen(u"loginScreen"_s))
-        qFatal("no sign-in screen");
-    app.type(app.find(u"serverField"_s), server.origin);
-    app.type(app.find(u"usernameField"_s), server.username);
-    app.type(app.find(u"passwordField"_s), server.password);
-    app.click(app.find(u"signInButton"_s));
-    if (!app.waitForScreen(u"homeScreen"_s, 20000))
-        qFatal("sign-in failed");
-}
-
 /// Opens the movies of the whole section through the route table, as "ALL" does.
 void openAllMovies(AppWindow& app) {
-    QQuickItem* home = app.currentScreen();
-    QQmlExpression open(qmlContext(home), home,
-                        u"Routes.open(screen, \"movies\", { account: screen.account, "
-                        "title: \"ALL\", favoritesOnly: false })"_s);
-    open.evaluate();
-    if (open.hasError() || !app.waitForScreen(u"moviesScreen"_s))
+    const QVariantMap all{{u"account"_s, app.currentScreen()->property("account")},
+                          {u"title"_s, u"ALL"_s},
+                          {u"favoritesOnly"_s, false}};
+    if (app.openRoute(u"movies"_s, all) == nullptr || !app.waitForScreen(u"moviesScreen"_s))
         qFatal("the movies screen did not open");
 }
 
@@ -296,7 +280,8 @@ struct GridRun {
 
 GridRun scrollMovies(PosterLoggingServer& server) {
     AppWindow app(kWindow);
-    signIn(app, server);
+    if (!app.signIn(kevora::test::demoAccount(server)))
+        qFatal("sign-in failed");
     openAllMovies(app);
     QQuickItem* screen = app.currentScreen();
     auto* source = screen->findChild<kevora::ScreenRequest*>(u"movieSource"_s);
@@ -312,7 +297,7 @@ GridRun scrollMovies(PosterLoggingServer& server) {
         rowOfId.insert(qint64(model->list()->id(std::size_t(row))), row);
 
     QQuickItem* grid = screen->findChild<QQuickItem*>(u"posterGridView"_s);
-    QTest::mouseMove(&app.view(), QPoint(1, 1));
+    app.moveMouseAway();
     Coverage coverage;
     // The first screenful settles (every poster in view shown) before the clock starts.
     const auto settled = [grid] {
@@ -395,8 +380,7 @@ int main(int argc, char* argv[]) {
         kFlingFrames = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     if (argc > 2)
         kSweepFrames = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
-    kevora::test::prepareAppEnvironment();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    kevora::test::prepareAppEnvironment(kevora::test::SceneGraph::OpenGL);
 
     PosterLoggingServer server;
     // The test streams are made once in the build folder, whatever the home folder is.

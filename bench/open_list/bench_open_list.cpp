@@ -9,9 +9,8 @@
 // protected, a keyring of its own (tests/support/with_private_keyring.sh). Usage:
 //   bench_open_list [DEMO_SERVER] [RUNS]
 #include "bench_support.h"
-#include "core/personal/account_storage.h"
 #include "support/app/app_window.h"
-#include "support/await_task.h"
+#include "support/app/screen_driver.h"
 #include "support/demo_server_process.h"
 
 #include <QElapsedTimer>
@@ -118,26 +117,10 @@ struct OpenFigures {
     int rows = 0;
 };
 
-/// The first item under `root` in the visual tree that shows that label.
-QQuickItem* labelUnder(QQuickItem* root, const QString& label) {
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == u"rowLabel" && child->property("text").toString() == label)
-            return child;
-        if (QQuickItem* found = labelUnder(child, label))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem* entryLabelled(AppWindow& app, const QString& label) {
-    QQuickItem* grid = app.find(u"categoryGrid"_s);
-    return grid ? labelUnder(grid, label) : nullptr;
-}
-
 /// Taps "ALL" and waits for the list's first frame; then goes back to the categories.
 OpenFigures openAll(AppWindow& app, FirstFrameProbe& probe, EventLoopGaps& stalls) {
     OpenFigures figures;
-    QQuickItem* all = entryLabelled(app, u"ALL"_s);
+    QQuickItem* all = kevora::test::categoryEntry(app, u"ALL"_s);
     if (all == nullptr)
         return figures;
     const QPoint centre = all->mapToScene({all->width() / 2, all->height() / 2}).toPoint();
@@ -228,29 +211,21 @@ FloorFigures floor(QNetworkAccessManager& network, const QUrl& url) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     const QString program =
         arguments.size() > 1 ? arguments[1] : QStringLiteral(KEVORA_DEMO_SERVER);
     const int runs = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
-    kevora::test::prepareAppEnvironment();
+    kevora::test::prepareAppEnvironment(kevora::test::SceneGraph::OpenGL);
 
     DemoServerProcess server(program, DemoServerProcess::Log::Discarded);
     if (!server.start({u"--items"_s, QString::number(kItems)}, 180000)) {
         std::fprintf(stderr, "%s\n", qPrintable(server.errorText()));
         return 1;
     }
-    const kevora::XtreamAccount account(server.origin, server.username, server.password);
-    bool stored = false;
-    AppWindow app({1280, 720}, [&account, &stored] {
-        const auto outcome = kevora::test::awaitTask(kevora::Storage::save(account));
-        stored = outcome.value.has_value();
-    });
-    if (!stored || !app.waitForScreen(u"homeScreen"_s, 10000)) {
-        std::fprintf(stderr, "the app did not reach its home screen (account %s, screen %s)\n",
-                     stored ? "stored" : "not stored",
-                     app.currentScreen() ? qPrintable(app.currentScreen()->objectName()) : "none");
+    AppWindow app({1280, 720});
+    if (!app.signIn(kevora::test::demoAccount(server))) {
+        std::fprintf(stderr, "the app did not reach its home screen\n");
         return 1;
     }
     std::printf("bench_open_list: %d channels from the demo server, window 1280x720, "
@@ -261,8 +236,8 @@ int main(int argc, char* argv[]) {
                     : "Qt's choice");
     app.click(app.find(u"liveTvTile"_s));
     app.waitForScreen(u"categoriesScreen"_s);
-    waitUntil([&] { return entryLabelled(app, u"ALL"_s) != nullptr; });
-    QTest::mouseMove(&app.view(), QPoint(1, 1));
+    waitUntil([&] { return kevora::test::categoryEntry(app, u"ALL"_s) != nullptr; });
+    app.moveMouseAway();
 
     FirstFrameProbe probe(app.view());
     // A 1 ms timer on the UI thread: under Xvfb the render thread rasterises in software

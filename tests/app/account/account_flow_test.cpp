@@ -5,7 +5,7 @@
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
 #include <QTest>
 
@@ -68,8 +68,7 @@ private Q_SLOTS:
         QFETCH(StoredEntry, entry);
         QFETCH(QString, screen);
         TestHttpServer server;
-        server.route("/player_api.php",
-                     HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+        servePanel(server);
 
         AppWindow app({1280, 720}, [&] { store(entry, server.origin()); });
         QVERIFY(app.waitForScreen(screen));

@@ -25,8 +25,7 @@ class BigSectionScreensTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        prepareAppEnvironment(SceneGraph::OpenGL);
         // A few thousand channels in 50 categories; the single answer ends after 64 KiB, and the
         // line is slow enough for the count to be seen.
         QStringList arguments{u"--items"_s, u"4000"_s,   u"--cut-sections-after"_s,
@@ -54,13 +53,13 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, list);
         AppWindow app({1280, 720});
-        signIn(app, m_server.origin, m_server.username, m_server.password);
+        QVERIFY(app.signIn(demoAccount(m_server)));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->property("count").toInt() > 2);
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->hasActiveFocus());
         // "ALL" is the first entry.
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(screen));
 
         // Some categories done, not all.
@@ -77,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(items != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(items->property("count").toInt(), m_items, 600000);
         QVERIFY(!progress->isVisible());
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
         QTest::qWait(1500);
         app.saveScreenshot(u"big_section_"_s + QString::fromLatin1(QTest::currentDataTag()) +
                            u"_loaded"_s);

@@ -2,8 +2,8 @@
 // remote images for people to look at, and checks what only real rendering shows.
 #include "app/images/image_policy.h"
 #include "support/app/app_window.h"
+#include "support/panel_api.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -21,15 +21,12 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
-
-QByteArray categoriesAnswer(const QStringList& names) {
-    QJsonArray list;
-    int id = 1;
+/// Categories of those names, numbered from 1.
+QByteArray numberedCategories(const QStringList& names) {
+    QList<std::pair<QString, QString>> numbered;
     for (const QString& name : names)
-        list.append(
-            QJsonObject{{u"category_id"_s, QString::number(id++)}, {u"category_name"_s, name}});
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+        numbered.append({QString::number(numbered.size() + 1), name});
+    return categoriesAnswer(numbered);
 }
 
 QByteArray png(QSize size, QColor from, QColor to) {
@@ -48,40 +45,23 @@ QByteArray png(QSize size, QColor from, QColor to) {
 class CatalogueScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(500);
-        return app.saveScreenshot(name);
-    }
-
     void openCategories(AppWindow& app, const QString& origin) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), origin);
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QVERIFY(app.signIn({.server = origin}));
         app.click(app.find(u"liveTvTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        // Away from the rows, so none shows its hover highlight.
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     TestHttpServer m_server;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        const QByteArray answer = categoriesAnswer(
+        prepareAppEnvironment(SceneGraph::OpenGL);
+        const QByteArray answer = numberedCategories(
             {u"Sports"_s, u"Football"_s, u"News"_s, u"Kids"_s, u"Documentaries"_s, u"Music"_s,
              u"Films & Séries"_s, u"UK | Entertainment"_s, u"Deutschland"_s, u"España"_s,
              u"A category with a name far too long to fit on one row of the grid"_s, u"Radio"_s});
-        m_server.route("/player_api.php", [answer](const HttpRequest& request) {
-            if (request.queryValue(u"action"_s) == u"get_live_categories"_s)
-                return HttpResponse::withBody(answer, "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server, {{u"get_live_categories"_s, jsonAnswer(answer)}});
         m_server.route(
             "/poster.png",
             HttpResponse::withBody(
@@ -97,7 +77,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         // The keyboard's place shows on the third entry.
         app.pressKey(Qt::Key_Down);
-        shoot(app, u"categories_wide"_s);
+        app.saveScreenshot(u"categories_wide"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 2);
     }
 
@@ -106,7 +86,7 @@ private Q_SLOTS:
         openCategories(app, m_server.origin());
         QTRY_VERIFY(app.find(u"categoryGrid"_s)->property("count").toInt() == 14);
         app.type(app.find(u"searchInput"_s), u"S"_s);
-        shoot(app, u"categories_narrow_search"_s);
+        app.saveScreenshot(u"categories_narrow_search"_s);
         QCOMPARE(app.find(u"categoryGrid"_s)->property("columns").toInt(), 1);
     }
 
@@ -116,29 +96,23 @@ private Q_SLOTS:
         app.type(app.find(u"searchInput"_s), u"zzz"_s);
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = shoot(app, u"categories_nothing_found"_s);
+        const QImage image = app.saveScreenshot(u"categories_nothing_found"_s);
         QVERIFY(
             showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 
     void categoriesUnreachable() {
         auto server = std::make_unique<TestHttpServer>();
-        server->route("/player_api.php", HttpResponse::withBody(kSignedIn, "application/json"));
+        servePanel(*server);
         AppWindow app({1280, 720});
-        const QString origin = server->origin();
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), origin);
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QVERIFY(app.signIn({.server = server->origin()}));
         server.reset();
         app.click(app.find(u"liveTvTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = shoot(app, u"categories_unreachable"_s);
+        const QImage image = app.saveScreenshot(u"categories_unreachable"_s);
         QVERIFY(
             showsColour(image, message, QColor(0xFF, 0x52, 0x52), app.view().devicePixelRatio()));
     }
@@ -183,7 +157,6 @@ private Q_SLOTS:
         QTRY_VERIFY(poster->property("loaded").toBool());
         QTRY_VERIFY(logo->property("loaded").toBool());
         QTRY_VERIFY(row->findChild<QQuickItem*>(u"failed"_s)->property("failed").toBool());
-        QTest::qWait(500);
         const QImage image = saveScreenshot(view, u"remote_images"_s);
         const qreal dpr = view.devicePixelRatio();
         // The fallback glyph in cyan where the poster failed and where the logo was missing.

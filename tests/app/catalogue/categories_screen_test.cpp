@@ -2,31 +2,16 @@
 // what order, the search, its columns, its failures, what an entry opens, and the keyboard.
 #include "app/common/account_value.h"
 #include "support/app/app_window.h"
+#include "support/app/screen_driver.h"
 #include "support/app/view_settling.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlExpression>
 #include <QTest>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-QByteArray categoriesAnswer(const QList<std::pair<QString, QString>>& entries) {
-    QJsonArray list;
-    for (const auto& [id, name] : entries)
-        list.append(QJsonObject{{u"category_id"_s, id}, {u"category_name"_s, name}});
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 const QList<std::pair<QString, QString>> kLiveCategories{
     {u"7"_s, u"Sports"_s},
@@ -37,20 +22,6 @@ const QList<std::pair<QString, QString>> kLiveCategories{
 
 class CategoriesScreenTest : public QObject {
     Q_OBJECT
-
-    /// Signs in through the sign-in screen; `timeLimit` (ms) bounds every later request.
-    void signIn(AppWindow& app, const QString& origin, int timeLimit = 0) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        if (timeLimit > 0)
-            app.currentScreen()
-                ->findChild<QObject*>(u"controller"_s)
-                ->setProperty("timeLimit", timeLimit);
-        app.type(app.find(u"serverField"_s), origin);
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
-    }
 
     void openSection(AppWindow& app, const QString& tile = u"liveTvTile"_s) {
         app.click(app.find(tile));
@@ -76,11 +47,7 @@ class CategoriesScreenTest : public QObject {
             if (viewport.contains(row->mapRectToScene({0, 0, row->width(), row->height()})))
                 shown.append(row);
         }
-        std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) {
-            const QPointF pa = a->mapToScene({});
-            const QPointF pb = b->mapToScene({});
-            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
-        });
+        sortInReadingOrder(shown);
         return shown;
     }
 
@@ -98,53 +65,19 @@ class CategoriesScreenTest : public QObject {
         return nullptr;
     }
 
-    /// Points a route of the app's route table at the stand-in screen.
-    static void standIn(AppWindow& app, const QString& route) {
-        QQmlExpression lookup(qmlContext(app.root()), app.root(), u"Routes"_s);
-        auto* routes = lookup.evaluate().value<QObject*>();
-        QVERIFY(routes != nullptr);
-        QVariantMap screens = routes->property("screens").toMap();
-        screens.insert(route, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_SCREEN)));
-        routes->setProperty("screens", screens);
-    }
-
-    static void typeKeys(AppWindow& app, const QString& text) {
-        for (const QChar character : text)
-            QTest::sendKeyEvent(QTest::Click, &app.view(), Qt::Key_unknown, QString(character), {});
-    }
-
-    /// Takes the top screen off the navigation stack, as its back button does.
-    static void pop(AppWindow& app) {
-        QQmlExpression pop(qmlContext(app.navigation()), app.navigation(), u"pop()"_s);
-        pop.evaluate();
-        QVERIFY(!pop.hasError());
-    }
-
-    int requestsFor(const QString& action) const {
-        int count = 0;
-        for (const HttpRequest& request : m_server.requests())
-            count += request.queryValue(u"action"_s) == action ? 1 : 0;
-        return count;
-    }
-
     TestHttpServer m_server;
     QList<std::pair<QString, QString>> m_liveCategories = kLiveCategories;
 
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
-        m_server.route("/player_api.php", [this](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(categoriesAnswer(m_liveCategories),
-                                              "application/json");
-            if (action == u"get_vod_categories")
-                return HttpResponse::withBody(categoriesAnswer({{u"21"_s, u"Drama"_s}}),
-                                              "application/json");
-            if (action == u"get_series_categories")
-                return HttpResponse::withBody("[]", "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server, {{u"get_live_categories"_s,
+                               [this](const HttpRequest&) {
+                                   return jsonAnswer(categoriesAnswer(m_liveCategories));
+                               }},
+                              {u"get_vod_categories"_s,
+                               jsonAnswer(categoriesAnswer({{u"21"_s, u"Drama"_s}}))},
+                              {u"get_series_categories"_s, jsonAnswer("[]")}});
     }
 
     void init() { m_liveCategories = kLiveCategories; }
@@ -170,11 +103,11 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QStringList, shown);
         AppWindow app;
-        signIn(app, m_server.origin());
-        const int before = requestsFor(action);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
+        const int before = requestsFor(m_server, action);
         openSection(app, tile);
         QTRY_COMPARE(labels(app), shown);
-        QCOMPARE(requestsFor(action), before + 1);
+        QCOMPARE(requestsFor(m_server, action), before + 1);
         QCOMPARE(app.depth(), 2);
 
         // The title, centred on the bar.
@@ -216,10 +149,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, shown);
         AppWindow app;
-        signIn(app, m_server.origin());
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         openSection(app);
         QTRY_COMPARE(labels(app).size(), 6);
-        const int before = requestsFor(u"get_live_categories"_s);
+        const int before = requestsFor(m_server, u"get_live_categories"_s);
         app.type(searchInput(app), typed);
         QCOMPARE(labels(app), shown);
         QCOMPARE(stateMessage(app)->isVisible(), shown.isEmpty());
@@ -233,7 +166,7 @@ private Q_SLOTS:
             app.pressKey(Qt::Key_Backspace);
         QCOMPARE(labels(app).size(), 6);
         QCOMPARE(app.currentScreen()->objectName(), u"categoriesScreen"_s);
-        QCOMPARE(requestsFor(u"get_live_categories"_s), before);
+        QCOMPARE(requestsFor(m_server, u"get_live_categories"_s), before);
     }
 
     void oneOrTwoColumnsByWidth_data() {
@@ -249,7 +182,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, columns);
         AppWindow app({width, 720});
-        signIn(app, m_server.origin());
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         openSection(app);
         QTRY_COMPARE(labels(app).size(), 6);
         QCOMPARE(grid(app)->property("columns").toInt(), columns);
@@ -285,17 +218,12 @@ private Q_SLOTS:
         QFETCH(bool, unreachable);
         QFETCH(QString, sentence);
         auto server = std::make_unique<TestHttpServer>();
-        server->route("/player_api.php", [](const HttpRequest& request) {
-            if (request.queryValue(u"action"_s))
-                return [] {
-                    HttpResponse slow = HttpResponse::withBody("[]", "application/json");
-                    slow.delayBeforeHeaders = std::chrono::milliseconds(3000);
-                    return slow;
-                }();
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        // Every list comes late.
+        HttpResponse slow = jsonAnswer("[]");
+        slow.delayBeforeHeaders = std::chrono::milliseconds(3000);
+        servePanel(*server, {}, slow);
         AppWindow app;
-        signIn(app, server->origin(), 1000);
+        QVERIFY(app.signIn({.server = server->origin(), .requestTimeLimitMs = 1000}));
         if (unreachable)
             server.reset();
         openSection(app);
@@ -341,7 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(bool, favoritesOnly);
         AppWindow app;
-        signIn(app, m_server.origin());
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         standIn(app, route);
         openSection(app, tile);
         QTRY_VERIFY(rowLabelled(app, label) != nullptr);
@@ -357,13 +285,9 @@ private Q_SLOTS:
 
     void aListScreenNotBuiltYetOpensNothing() {
         AppWindow app;
-        signIn(app, m_server.origin());
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         // A route without its screen, as the live list was before it was built.
-        QQmlExpression lookup(qmlContext(app.root()), app.root(), u"Routes"_s);
-        auto* routes = lookup.evaluate().value<QObject*>();
-        QVariantMap screens = routes->property("screens").toMap();
-        screens.insert(u"liveChannels"_s, QString());
-        routes->setProperty("screens", screens);
+        pointRoute(app, u"liveChannels"_s, QUrl());
         openSection(app);
         QTRY_VERIFY(rowLabelled(app, u"SPORTS"_s) != nullptr);
         app.click(rowLabelled(app, u"SPORTS"_s));
@@ -376,7 +300,7 @@ private Q_SLOTS:
 
     void worksFromTheKeyboard() {
         AppWindow app;
-        signIn(app, m_server.origin());
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         standIn(app, u"liveChannels"_s);
         openSection(app);
         QTRY_COMPARE(labels(app).size(), 6);
@@ -389,12 +313,12 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"standInScreen"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"Football"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(grid(app)->hasActiveFocus());
 
         // Typing in the list starts a search with what was typed.
-        typeKeys(app, u"Fo"_s);
+        app.typeKeys(u"Fo"_s);
         QVERIFY(searchInput(app)->hasActiveFocus());
         QCOMPARE(searchInput(app)->property("text").toString(), u"Fo"_s);
         QCOMPARE(labels(app), (QStringList{u"FOOTBALL"_s}));
@@ -430,9 +354,9 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             m_liveCategories.append({QString::number(1000 + i), u"Channel group %1"_s.arg(i)});
         AppWindow app({800, 600});
-        signIn(app, m_server.origin());
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         standIn(app, u"liveChannels"_s);
-        const int before = requestsFor(u"get_live_categories"_s);
+        const int before = requestsFor(m_server, u"get_live_categories"_s);
         openSection(app);
         QTRY_VERIFY(!labels(app).isEmpty());
         app.type(searchInput(app), u"group 1"_s);
@@ -445,12 +369,12 @@ private Q_SLOTS:
         const QString label = labels(app).at(2);
         app.click(rowLabelled(app, label));
         QVERIFY(app.waitForScreen(u"standInScreen"_s));
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QCOMPARE(searchInput(app)->property("text").toString(), u"group 1"_s);
         QCOMPARE(grid(app)->property("contentY").toReal(), scrolled);
         QVERIFY(labels(app).contains(label));
-        QCOMPARE(requestsFor(u"get_live_categories"_s), before + 1);
+        QCOMPARE(requestsFor(m_server, u"get_live_categories"_s), before + 1);
     }
 };
 

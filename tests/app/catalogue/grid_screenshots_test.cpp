@@ -17,12 +17,6 @@ namespace {
 class GridScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(600);
-        return app.saveScreenshot(name);
-    }
-
     /// Every tile shown has its poster or its placeholder.
     static bool postersSettled(AppWindow& app) {
         for (QQuickItem* tile : shownTiles(app)) {
@@ -34,19 +28,17 @@ class GridScreenshotsTest : public QObject {
     }
 
     void openMovies(AppWindow& app) {
-        signIn(app, m_panel.origin());
-        openList(app, u"moviesTile"_s, u"ALL"_s);
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        QVERIFY(app.signIn({.server = m_panel.origin()}));
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         QTRY_VERIFY(postersSettled(app));
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     GridPanel m_panel;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        prepareAppEnvironment(SceneGraph::OpenGL);
         const QStringList names{u"The Long River"_s,
                                 u"Harbour Lights: The Movie"_s,
                                 u"Dune"_s,
@@ -98,7 +90,7 @@ private Q_SLOTS:
     void moviesWide() {
         AppWindow app({1280, 720});
         openMovies(app);
-        const QImage image = shoot(app, u"movies_grid_wide"_s);
+        const QImage image = app.saveScreenshot(u"movies_grid_wide"_s);
         QCOMPARE(app.currentScreen()
                      ->findChild<QQuickItem*>(u"posterGrid"_s)
                      ->property("columns")
@@ -120,7 +112,7 @@ private Q_SLOTS:
         // The keyboard's place shows on the fifth tile.
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Right);
-        shoot(app, u"movies_grid_narrow"_s);
+        app.saveScreenshot(u"movies_grid_narrow"_s);
         QCOMPARE(app.currentScreen()
                      ->findChild<QQuickItem*>(u"posterGrid"_s)
                      ->property("columns")
@@ -135,7 +127,7 @@ private Q_SLOTS:
         QQuickItem* poster = nullptr;
         QTRY_VERIFY((poster = app.find(u"sheetPoster"_s)) != nullptr);
         QTRY_VERIFY(poster->property("loaded").toBool());
-        shoot(app, u"movie_sheet"_s);
+        app.saveScreenshot(u"movie_sheet"_s);
         QCOMPARE(poster->height(), 180.0);
         QCOMPARE(poster->width(), 120.0);
     }
@@ -145,22 +137,21 @@ private Q_SLOTS:
         openMovies(app);
         app.click(tileNamed(app, u"Blue Meridian"_s));
         QTRY_VERIFY(app.find(u"sheetName"_s) != nullptr);
-        shoot(app, u"movie_sheet_no_poster"_s);
+        app.saveScreenshot(u"movie_sheet_no_poster"_s);
     }
 
     void seriesDetails() {
         AppWindow app({900, 860});
-        signIn(app, m_panel.origin());
-        openList(app, u"seriesTile"_s, u"ALL"_s);
-        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        QVERIFY(app.signIn({.server = m_panel.origin()}));
+        openCategory(app, u"seriesTile"_s, u"ALL"_s, u"seriesScreen"_s);
         QTRY_VERIFY(tileNamed(app, u"Harbour Lights"_s) != nullptr);
         app.click(tileNamed(app, u"Harbour Lights"_s));
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
         QQuickItem* cover = nullptr;
         QTRY_VERIFY((cover = app.find(u"seriesCover"_s)) != nullptr);
         QTRY_VERIFY(cover->property("loaded").toBool());
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
-        shoot(app, u"series_details"_s);
+        app.moveMouseAway();
+        app.saveScreenshot(u"series_details"_s);
         QCOMPARE(cover->height(), 220.0);
     }
 };

@@ -2,6 +2,7 @@
 // row hands on; no pixels.
 #include "app/catalogue/category_list_model.h"
 #include "app/catalogue/stream_list_model.h"
+#include "support/app/source_reading.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -32,13 +33,6 @@ QStringList shownNames(const QAbstractItemModel& model) {
     for (int row = 0; row < model.rowCount(); ++row)
         names.append(model.index(row, 0).data(StreamListModel::NameRole).toString());
     return names;
-}
-
-QStringList shownLabels(const CategoryListModel& model) {
-    QStringList labels;
-    for (int row = 0; row < model.rowCount(); ++row)
-        labels.append(model.index(row, 0).data(CategoryListModel::LabelRole).toString());
-    return labels;
 }
 
 const QStringList kChannels{

@@ -4,8 +4,10 @@
 #include "app/catalogue/stream_list_source.h"
 #include "core/personal/favorites.h"
 #include "core/store/preference_store.h"
+#include "support/app/source_reading.h"
 #include "support/await_task.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
+#include "support/personal_lists.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,21 +48,14 @@ QByteArray streams(const QStringList& names, const char* type) {
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-QByteArray categories(const QList<std::pair<QString, QString>>& entries) {
-    QJsonArray list;
-    for (const auto& [id, name] : entries)
-        list.append(QJsonObject{{u"category_id"_s, id}, {u"category_name"_s, name}});
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
 /// Answers like a panel: categories and lists by action, a category narrowing the list.
 HttpResponse panel(const HttpRequest& request) {
     const QString action = request.queryValue(u"action"_s).value_or(QString());
     const bool inCategory = request.queryValue(u"category_id"_s).has_value();
     if (action == u"get_live_categories")
-        return json(categories({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Football"_s}}));
+        return json(categoriesAnswer({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Football"_s}}));
     if (action == u"get_vod_categories")
-        return json(categories({{u"21"_s, u"Drama"_s}}));
+        return json(categoriesAnswer({{u"21"_s, u"Drama"_s}}));
     if (action == u"get_series_categories")
         return json("[]");
     if (action == u"get_live_streams")
@@ -79,25 +74,6 @@ QStringList shownNames(const StreamListModel& model) {
     for (int row = 0; row < model.rowCount(); ++row)
         names.append(model.item(row).name());
     return names;
-}
-
-QStringList shownLabels(const CategoryListModel& model) {
-    QStringList labels;
-    for (int row = 0; row < model.rowCount(); ++row)
-        labels.append(model.index(row, 0).data(CategoryListModel::LabelRole).toString());
-    return labels;
-}
-
-bool settles(const ScreenRequest& request) {
-    return QTest::qWaitFor([&] { return request.state() != State::Loading; }, 10000);
-}
-
-StreamItem favorite(std::int64_t id, const char* name, const char* type) {
-    StreamItem item;
-    item.id = id;
-    item.name = name;
-    item.type = type;
-    return item;
 }
 
 class ListSourcesTest : public QObject {
@@ -285,13 +261,9 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QTemporaryDir store;
         PreferenceStore::setSharedFolder(store.path());
-        for (const StreamItem& item :
-             {favorite(1, "Sky Sports", "live"), favorite(9, "The Long River", "movie"),
-              favorite(4, "Dune", "series"), favorite(2, "BBC One", "live"),
-              favorite(5, "Heat", "movie")}) {
-            const auto added = awaitTask(Favorites::toggle(item));
-            QVERIFY(added.finished && !added.error && *added.value);
-        }
+        storeFavorites({streamItem(1, "Sky Sports", "live"),
+                        streamItem(9, "The Long River", "movie"), streamItem(4, "Dune", "series"),
+                        streamItem(2, "BBC One", "live"), streamItem(5, "Heat", "movie")});
         const qsizetype before = m_server.requests().size();
         StreamListSource source;
         source.setAccount(account());
@@ -360,8 +332,8 @@ private Q_SLOTS:
             const QString action = request.queryValue(u"action"_s).value_or(QString());
             const std::optional<QString> category = request.queryValue(u"category_id"_s);
             if (action == u"get_vod_categories")
-                return json(
-                    categories({{u"21"_s, u"Drama"_s}, {u"3"_s, u"News"_s}, {u"9"_s, u"Kids"_s}}));
+                return json(categoriesAnswer(
+                    {{u"21"_s, u"Drama"_s}, {u"3"_s, u"News"_s}, {u"9"_s, u"Kids"_s}}));
             if (!category) {
                 // Cut mid-item, ended cleanly: only the list shows it.
                 HttpResponse cut =
@@ -400,7 +372,7 @@ private Q_SLOTS:
         cutting.route("/player_api.php", [&](const HttpRequest& request) {
             const QString action = request.queryValue(u"action"_s).value_or(QString());
             if (action == u"get_live_categories")
-                return json(categories({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Football"_s}}));
+                return json(categoriesAnswer({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Football"_s}}));
             if (!request.queryValue(u"category_id"_s)) {
                 HttpResponse cut = json(streams({u"Sky Sports"_s}, "live"));
                 cut.dropAfterBodyBytes = 20;

@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kPlayerStandIn = QStringLiteral(KEVORA_STAND_IN_QML "/PlayerStandIn.qml");
-
 /// A stored favorite, as the favorites list writes it.
 QString favorite(int id, const QString& name, const QString& type) {
     return QString::fromUtf8(QJsonDocument(QJsonObject{{u"id"_s, id},
@@ -38,10 +36,9 @@ class MoviesScreenTest : public QObject {
 
     /// Signs in, points the player route at the stand-in and opens the movies' "ALL".
     void openMovies(AppWindow& app, const QString& label = u"ALL"_s) {
-        signIn(app, m_panel.origin());
-        standIn(app, u"player"_s, kPlayerStandIn);
-        openList(app, u"moviesTile"_s, label);
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        QVERIFY(app.signIn({.server = m_panel.origin()}));
+        standIn(app, u"player"_s);
+        openCategory(app, u"moviesTile"_s, label, u"moviesScreen"_s);
     }
 
     /// Opens the sheet of the movie with that name by a click on its tile.
@@ -62,12 +59,6 @@ class MoviesScreenTest : public QObject {
     }
     static bool sheetGone(AppWindow& app) {
         return app.currentScreen()->findChild<QObject*>(u"movieSheet"_s) == nullptr;
-    }
-
-    /// How many entries the recent list holds in the store file right now.
-    static int storedRecentCount(AppWindow& app) {
-        QSettings store(app.storeFolder() + u"/kevora.ini"_s, QSettings::IniFormat);
-        return int(store.value(u"recent_v1"_s).toStringList().size());
     }
 
     GridPanel m_panel;
@@ -163,16 +154,13 @@ private Q_SLOTS:
     void playRecordsTheMovieBeforeThePlayerOpens() {
         AppWindow app;
         openMovies(app);
-        int recordedWhenOpened = -1;
-        connect(app.navigation(), SIGNAL(currentItemChanged()), this, SLOT(noteRecent()));
-        m_noteRecent = [&] {
-            if (app.currentScreen()->objectName() == u"playerStandIn")
-                recordedWhenOpened = storedRecentCount(app);
-        };
+        const NoteOnOpening recordedWhenOpened(app, u"standInPlayer"_s, [&app] {
+            return int(storedTexts(app.storeFolder(), u"recent_v1"_s).size());
+        });
         openSheet(app, u"The Long River"_s);
         app.click(app.find(u"playButton"_s));
-        QVERIFY(app.waitForScreen(u"playerStandIn"_s));
-        QCOMPARE(recordedWhenOpened, 1);
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
+        QCOMPARE(recordedWhenOpened.noted(), 1);
         const QString url = m_panel.origin() + u"/movie/viewer/pw/1.mkv"_s;
         QCOMPARE(app.currentScreen()->property("title").toString(), u"The Long River"_s);
         QCOMPARE(app.currentScreen()->property("url").toString(), url);
@@ -183,10 +171,9 @@ private Q_SLOTS:
         QCOMPARE(recent.value->front().url, url);
         QCOMPARE(recent.value->front().icon, std::optional(m_panel.poster(1)));
         // The sheet closed; back on the grid, it is gone.
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
         QTRY_VERIFY(sheetGone(app));
-        m_noteRecent = {};
     }
 
     void aFailedRecordOpensNoPlayerAndKeepsTheSheet() {
@@ -246,7 +233,7 @@ private Q_SLOTS:
         setProtectionKeyFolder(app.storeFolder() + u"/keys"_s);
         QVERIFY(QMetaObject::invokeMethod(app.find(u"playButton"_s), "clicked"));
         QCOMPARE(app.currentScreen()->objectName(), u"moviesScreen"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         // The start is still recorded; nothing opens.
         QTRY_COMPARE(awaitTask(RecentHistory::all()).value->size(), 1u);
@@ -306,13 +293,13 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Return);
         QTRY_VERIFY(sheetOpen(app));
         app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"playerStandIn"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"Heat"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
         QTRY_VERIFY(grid->hasActiveFocus());
         // Typing in the grid searches; Escape goes back.
-        typeKeys(app, u"du"_s);
+        app.typeKeys(u"du"_s);
         QTRY_COMPARE(shownNames(app), (QStringList{u"Dune"_s}));
         app.pressKey(Qt::Key_Down);
         QVERIFY(grid->hasActiveFocus());
@@ -323,9 +310,11 @@ private Q_SLOTS:
     void anUnreachableServerShowsItsSentenceInRed() {
         auto server = std::make_unique<GridPanel>();
         AppWindow app;
-        signIn(app, server->origin());
+        QVERIFY(app.signIn({.server = server->origin()}));
         server.reset();
-        openRoute(app, u"movies"_s, u"{ account: screen.account, title: \"ALL\" }"_s);
+        QVERIFY(
+            app.openRoute(u"movies"_s, {{u"account"_s, app.currentScreen()->property("account")},
+                                        {u"title"_s, u"ALL"_s}}));
         QVERIFY(app.waitForScreen(u"moviesScreen"_s));
         QQuickItem* message = onScreen(app, u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
@@ -335,15 +324,6 @@ private Q_SLOTS:
         QCOMPARE(message->property("color").value<QColor>(), QColor(0xFF, 0x52, 0x52));
         QVERIFY(shownTiles(app).isEmpty());
     }
-
-public Q_SLOTS:
-    void noteRecent() {
-        if (m_noteRecent)
-            m_noteRecent();
-    }
-
-private:
-    std::function<void()> m_noteRecent;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // the server for while it scrolls.
 #include "app/catalogue/stream_list_model.h"
 #include "app/images/image_policy.h"
+#include "support/app/shown_items.h"
 #include "support/screen_pixels.h"
 #include "support/test_http_server.h"
 
@@ -89,22 +90,7 @@ public:
     int columns() const { return m_grid->property("columns").toInt(); }
 
     /// The tiles in the viewport, whole or in part, in reading order.
-    QList<QQuickItem*> tiles() const {
-        QList<QQuickItem*> shown;
-        QQuickItem* view = gridView();
-        const auto content = view->property("contentItem").value<QQuickItem*>();
-        const QRectF viewport = view->mapRectToScene({0, 0, view->width(), view->height()});
-        for (QQuickItem* tile : content->childItems())
-            if (tile->isVisible() && tile->objectName() == u"posterTile" &&
-                viewport.intersects(tile->mapRectToScene({0, 0, tile->width(), tile->height()})))
-                shown.append(tile);
-        std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) {
-            const QPointF pa = a->mapToScene({});
-            const QPointF pb = b->mapToScene({});
-            return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
-        });
-        return shown;
-    }
+    QList<QQuickItem*> tiles() const { return shownRows(gridView(), u"posterTile"_s); }
     /// Whether every tile in the viewport shows its poster.
     bool allPostersInViewLoaded() const {
         const QList<QQuickItem*> shown = tiles();

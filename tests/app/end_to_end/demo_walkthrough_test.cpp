@@ -8,8 +8,8 @@
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
 #include "media/playback/player_tracks.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
+#include "support/app/screen_driver.h"
 #include "support/app/view_settling.h"
 #include "support/demo_server_process.h"
 #include "support/media/player_window.h"
@@ -31,36 +31,16 @@ bool startDemoServer(DemoServerProcess& server, int items) {
         120000);
 }
 
-/// Every item drawn under `item`, by the visual tree.
-void collect(QQuickItem* item, QList<QQuickItem*>& into) {
-    for (QQuickItem* child : item->childItems()) {
-        into.append(child);
-        collect(child, into);
-    }
-}
-
 QQuickItem* visibleNamed(QQuickItem* root, const QString& objectName,
                          const std::function<bool(QQuickItem*)>& also = {}) {
-    QList<QQuickItem*> items;
-    collect(root, items);
-    for (QQuickItem* item : items)
-        if (item->objectName() == objectName && item->isVisible() && (!also || also(item)))
+    for (QQuickItem* item : itemsNamed(root, objectName))
+        if (item->isVisible() && (!also || also(item)))
             return item;
     return nullptr;
 }
 
 class DemoWalkthroughTest : public QObject {
     Q_OBJECT
-
-    void signIn(AppWindow& app, const DemoServerProcess& server) {
-        QVERIFY(!server.origin.isEmpty());
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), server.origin);
-        app.type(app.find(u"usernameField"_s), server.username);
-        app.type(app.find(u"passwordField"_s), server.password);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s, 60000));
-    }
 
     /// Tabs through home until the tile has the keys, then Enter.
     void chooseTileByKeyboard(AppWindow& app, const QString& tile) {
@@ -71,6 +51,17 @@ class DemoWalkthroughTest : public QObject {
         app.pressKey(Qt::Key_Return);
     }
 
+    /// From home by keyboard: the tile, then "ALL", until `screen` is on top.
+    void openAllByKeyboard(AppWindow& app, const QString& tile, const QString& screen) {
+        chooseTileByKeyboard(app, tile);
+        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
+        QTRY_VERIFY(categoryEntry(app, u"ALL"_s) != nullptr);
+        // "ALL" is the first entry and current.
+        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
+        app.pressKey(Qt::Key_Return);
+        QVERIFY(app.waitForScreen(screen));
+    }
+
     /// The player is on top and draws the stream.
     void waitForPlayback(AppWindow& app, const QString& title) {
         QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
@@ -78,22 +69,7 @@ class DemoWalkthroughTest : public QObject {
         QCOMPARE(screen->property("title").toString(), title);
         QQuickItem* view = screen->findChild<QQuickItem*>(u"videoView"_s);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("framesRendered").toInt() > 0, startTimeout);
-        auto* controller = view->property("controller").value<VideoController*>();
-        QTRY_VERIFY_WITH_TIMEOUT(controller->player()->isPlaying(), startTimeout);
-    }
-
-    /// From home, by mouse: the tile, then ALL of its section, until `screen` is on top.
-    void openAllByMouse(AppWindow& app, const QString& tile, const QString& screen) {
-        app.click(app.find(tile));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        app.click(categoryRow(app, u"ALL"_s));
-        QVERIFY(app.waitForScreen(screen));
-    }
-
-    void save(AppWindow& app, const QString& name) {
-        QTest::qWait(400);
-        app.saveScreenshot(name);
+        QTRY_VERIFY_WITH_TIMEOUT(playerOf(view)->isPlaying(), startTimeout);
     }
 
     void back(AppWindow& app) {
@@ -101,14 +77,6 @@ class DemoWalkthroughTest : public QObject {
         QQuickItem* button = visibleNamed(bar, u"backButton"_s);
         QVERIFY(button != nullptr);
         app.click(button);
-    }
-
-    /// A row of the categories screen by its label.
-    static QQuickItem* categoryRow(AppWindow& app, const QString& label) {
-        QQuickItem* text = visibleNamed(app.currentScreen(), u"rowLabel"_s, [&](QQuickItem* item) {
-            return item->property("text").toString() == label;
-        });
-        return text ? text->parentItem()->parentItem() : nullptr;
     }
 
     static bool settledOnFirst(AppWindow& app, const QString& view) {
@@ -127,9 +95,8 @@ class DemoWalkthroughTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
+        prepareAppEnvironment(SceneGraph::OpenGL);
         prepareMediaLibrary();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
         QVERIFY2(startDemoServer(m_server, 40), qPrintable(m_server.errorText()));
     }
 
@@ -137,9 +104,9 @@ private Q_SLOTS:
 
     void aMovieAndAnEpisodeByMouse() {
         AppWindow app;
-        signIn(app, m_server);
+        QVERIFY(app.signIn(demoAccount(m_server, 60000)));
         // Home, MOVIES, ALL, the first poster, Play.
-        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         const QString movie = firstTile(app)->property("name").toString();
         app.click(firstTile(app));
@@ -147,7 +114,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         app.click(app.find(u"playButton"_s));
         waitForPlayback(app, movie);
-        save(app, u"walkthrough_movie_playing"_s);
+        app.saveScreenshot(u"walkthrough_movie_playing"_s);
 
         // Back to home, then SERIES, ALL, the first series, its first episode.
         back(app);
@@ -156,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         back(app);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
-        openAllByMouse(app, u"seriesTile"_s, u"seriesScreen"_s);
+        openCategory(app, u"seriesTile"_s, u"ALL"_s, u"seriesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         app.click(firstTile(app));
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
@@ -165,19 +132,13 @@ private Q_SLOTS:
         const QString title = episode->property("text").toString();
         app.click(episode);
         waitForPlayback(app, title);
-        save(app, u"walkthrough_episode_playing"_s);
+        app.saveScreenshot(u"walkthrough_episode_playing"_s);
     }
 
     void aMovieAndAnEpisodeByKeyboard() {
         AppWindow app;
-        signIn(app, m_server);
-        chooseTileByKeyboard(app, u"moviesTile"_s);
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        // "ALL" is the first entry and current.
-        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
-        app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"moviesScreen"_s));
+        QVERIFY(app.signIn(demoAccount(m_server, 60000)));
+        openAllByKeyboard(app, u"moviesTile"_s, u"moviesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         // The second poster: Right, then Enter opens its sheet and Enter plays.
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
@@ -200,12 +161,7 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
 
-        chooseTileByKeyboard(app, u"seriesTile"_s);
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QTRY_VERIFY(categoryRow(app, u"ALL"_s) != nullptr);
-        QVERIFY(settledOnFirst(app, u"categoryGrid"_s));
-        app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        openAllByKeyboard(app, u"seriesTile"_s, u"seriesScreen"_s);
         QTRY_VERIFY(firstTile(app) != nullptr);
         QVERIFY(settledOnFirst(app, u"posterGridView"_s));
         app.pressKey(Qt::Key_Return);
@@ -224,8 +180,8 @@ private Q_SLOTS:
         AppWindow app;
         app.view().requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&app.view()));
-        signIn(app, m_server);
-        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
+        QVERIFY(app.signIn(demoAccount(m_server, 60000)));
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         const auto playFirstMovie = [&] {
             QTRY_VERIFY(firstTile(app) != nullptr);
             app.click(firstTile(app));
@@ -235,10 +191,7 @@ private Q_SLOTS:
             app.click(app.find(u"playButton"_s));
         };
         const auto player = [&] {
-            return app.find(u"videoView"_s)
-                ->property("controller")
-                .value<VideoController*>()
-                ->player();
+            return playerOf(app.find(u"videoView"_s));
         };
         playFirstMovie();
         waitForPlayback(app, u"Two Voices · Zwei Stimmen (1962)"_s);
@@ -278,24 +231,21 @@ private Q_SLOTS:
         QTRY_COMPARE(tracks->subtitleId(), 0);
         // A track change may leave mpv refilling its buffer for a moment.
         QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), startTimeout);
-        save(app, u"walkthrough_resumed_tracks"_s);
+        app.saveScreenshot(u"walkthrough_resumed_tracks"_s);
     }
 
     void browsingAHundredThousandMovies() {
         DemoServerProcess big(QStringLiteral(KEVORA_DEMO_SERVER));
         QVERIFY2(startDemoServer(big, 100000), qPrintable(big.errorText()));
         AppWindow app;
-        signIn(app, big);
-        openAllByMouse(app, u"moviesTile"_s, u"moviesScreen"_s);
+        QVERIFY(app.signIn(demoAccount(big, 60000)));
+        openCategory(app, u"moviesTile"_s, u"ALL"_s, u"moviesScreen"_s);
         QQuickItem* grid = app.currentScreen()->findChild<QQuickItem*>(u"posterGridView"_s);
         QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 100000, 30000);
         const auto allPostersIn = [&] {
-            QList<QQuickItem*> tiles;
-            collect(grid, tiles);
             int shown = 0;
-            for (QQuickItem* tile : tiles) {
-                if (tile->objectName() != u"posterTile" || !tile->isVisible() ||
-                    !tile->property("inView").toBool())
+            for (QQuickItem* tile : itemsNamed(grid, u"posterTile"_s)) {
+                if (!tile->isVisible() || !tile->property("inView").toBool())
                     continue;
                 if (!tile->findChild<QQuickItem*>(u"poster"_s)->property("loaded").toBool())
                     return false;
@@ -304,8 +254,8 @@ private Q_SLOTS:
             return shown > 0;
         };
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
-        save(app, u"walkthrough_100k_top"_s);
+        app.moveMouseAway();
+        app.saveScreenshot(u"walkthrough_100k_top"_s);
 
         // To the last row: its tiles and posters come, and End's last tile is the last movie.
         QMetaObject::invokeMethod(grid, "positionViewAtEnd");
@@ -313,17 +263,15 @@ private Q_SLOTS:
                         return tile->property("index").toInt() == 99999;
                     }) != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(allPostersIn(), 10000);
-        save(app, u"walkthrough_100k_end"_s);
+        app.saveScreenshot(u"walkthrough_100k_end"_s);
 
         // A search over the whole catalogue, then the list again.
         QQuickItem* search = app.currentScreen()->findChild<QQuickItem*>(u"searchInput"_s);
         app.type(search, u"nächte"_s);
         QTRY_VERIFY(grid->property("count").toInt() > 0);
         QVERIFY(grid->property("count").toInt() < 100000);
-        QList<QQuickItem*> tiles;
-        collect(grid, tiles);
-        for (QQuickItem* tile : tiles)
-            if (tile->objectName() == u"posterTile" && tile->isVisible())
+        for (QQuickItem* tile : itemsNamed(grid, u"posterTile"_s))
+            if (tile->isVisible())
                 QVERIFY(tile->property("name").toString().contains(u"Nächte"_s));
     }
 };

@@ -7,6 +7,7 @@
 #include "secret_values.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
+#include "support/panel_api.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -36,27 +37,21 @@ int main(int argc, char** argv) {
     }
     // Signs in; lists live categories and two channels; fails the movie categories and the guide
     // as a broken panel does.
-    streams.server().route("/player_api.php", [](const HttpRequest& request) {
-        const QString action = request.queryValue(u"action"_s).value_or(QString());
-        if (action == u"get_live_categories")
-            return HttpResponse::withBody(R"([{"category_id":"1","category_name":"News"}])",
-                                          "application/json");
-        if (action == u"get_live_streams")
-            return HttpResponse::withBody(
-                R"([{"name":"Test channel","stream_type":"live","stream_id":1,"category_id":"1"},)"
-                R"({"name":"Second channel","stream_type":"live","stream_id":2,)"
-                R"("category_id":"1"}])",
-                "application/json");
-        if (action == u"get_short_epg")
-            return HttpResponse::withStatus(500);
-        if (action == u"get_vod_categories") {
-            HttpResponse broken = HttpResponse::withBody("<html>Fatal error</html>", "text/html");
-            broken.status = 500;
-            return broken;
-        }
-        return HttpResponse::withBody(R"({"user_info":{"auth":1,"status":"Active"}})",
-                                      "application/json");
-    });
+    HttpResponse broken = HttpResponse::withBody("<html>Fatal error</html>", "text/html");
+    broken.status = 500;
+    const HttpResponse active = jsonAnswer(R"({"user_info":{"auth":1,"status":"Active"}})");
+    servePanel(
+        streams.server(),
+        {{QString(), active},
+         {u"get_live_categories"_s, jsonAnswer(categoriesAnswer({{u"1"_s, u"News"_s}}))},
+         {u"get_live_streams"_s,
+          jsonAnswer(
+              R"([{"name":"Test channel","stream_type":"live","stream_id":1,"category_id":"1"},)"
+              R"({"name":"Second channel","stream_type":"live","stream_id":2,)"
+              R"("category_id":"1"}])")},
+         {u"get_short_epg"_s, HttpResponse::withStatus(500)},
+         {u"get_vod_categories"_s, broken}},
+        active);
 
     int failed = 0;
     {

@@ -4,11 +4,10 @@
 #include "core/personal/recent_history.h"
 #include "core/xtream/xtream_api.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
+#include "support/app/screen_driver.h"
 #include "support/await_task.h"
+#include "support/media/player_window.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,11 +21,10 @@ QString signIn(SecretStepContext& context) {
     AppWindow& app = context.app;
     if (!app.waitForScreen(u"loginScreen"_s))
         return u"the sign-in screen is not shown"_s;
-    app.type(app.find(u"serverField"_s), context.account.serverUrl());
-    app.type(app.find(u"usernameField"_s), context.account.username());
-    app.type(app.find(u"passwordField"_s), context.account.password());
-    app.click(app.find(u"signInButton"_s));
-    if (!app.waitForScreen(u"homeScreen"_s, 30000))
+    if (!app.signIn({.server = context.account.serverUrl(),
+                     .username = context.account.username(),
+                     .password = context.account.password(),
+                     .homeTimeoutMs = 30000}))
         return u"the home screen did not follow the sign-in"_s;
     return {};
 }
@@ -35,16 +33,12 @@ QString signIn(SecretStepContext& context) {
 QString play(SecretStepContext& context, const QString& url,
              const std::function<bool(QQuickItem* video)>& ready) {
     AppWindow& app = context.app;
-    QQmlEngine* engine = app.view().engine();
-    QJSValue stack = engine->toScriptValue(app.navigation());
-    QJSValue properties = engine->newObject();
-    properties.setProperty(u"title"_s, QString::fromStdString(context.channel.name));
-    properties.setProperty(u"url"_s, url);
-    const QJSValue pushed = stack.property(u"push"_s).callWithInstance(
-        stack, {QJSValue(u"qrc:/Kevora/player/PlayerScreen.qml"_s), properties});
-    if (pushed.isError() || !app.waitForScreen(u"playerScreen"_s))
+    const QVariantMap properties{{u"title"_s, QString::fromStdString(context.channel.name)},
+                                 {u"url"_s, url}};
+    if (app.openRoute(u"player"_s, properties) == nullptr || !app.waitForScreen(u"playerScreen"_s))
         return u"the player screen is not shown"_s;
-    QQuickItem* video = app.find(u"videoView"_s);
+    // The player left last may still be on its way out.
+    QQuickItem* video = onScreen(app, u"videoView"_s);
     if (!QTest::qWaitFor([&] { return ready(video); }, streamStartMs))
         return u"the stream did not get where it should"_s;
     QMetaObject::invokeMethod(app.currentScreen(), "goBack");
@@ -73,9 +67,8 @@ QString playMissingMovie(SecretStepContext& context) {
     movie.containerExtension = "mkv";
     const QString url = XtreamApi(context.account).streamUrl(movie);
     return play(context, url, [](QQuickItem* video) {
-        const auto* controller = video->property("controller").value<VideoController*>();
-        return controller != nullptr && controller->player() != nullptr &&
-               controller->player()->state() == Player::State::Failed;
+        const Player* player = playerOf(video);
+        return player != nullptr && player->state() == Player::State::Failed;
     });
 }
 

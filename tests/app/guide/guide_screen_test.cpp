@@ -4,7 +4,7 @@
 // cannot be reached. The test runs in a fixed zone (TZ, set by CMake), far from the panel's.
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 const QString kLongName = u"Channel with a name far too long for the title bar of the guide, "
                           u"even on a wide window, so it must be cut"_s;
 
@@ -68,33 +67,14 @@ class GuideScreenTest : public QObject {
     /// Signs in to `origin`, opens the SPORTS channels and the guide of the named channel.
     void openGuide(AppWindow& app, const QString& origin, const QString& channel,
                    std::function<void()> beforeGuide = {}) {
-        signIn(app, origin);
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* sports = nullptr;
-        QTRY_VERIFY((sports = labelled(app, u"SPORTS"_s)) != nullptr);
-        app.click(sports);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(app.signIn({.server = origin}));
+        openCategory(app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
         QQuickItem* row = nullptr;
         QTRY_VERIFY((row = channelRow(app, channel)) != nullptr);
         if (beforeGuide)
             beforeGuide();
         app.click(row->findChild<QQuickItem*>(u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
-    }
-
-    static QQuickItem* labelled(AppWindow& app, const QString& label) {
-        for (QQuickItem* item : itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
-    }
-
-    static QQuickItem* channelRow(AppWindow& app, const QString& name) {
-        for (QQuickItem* row : shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s))
-            if (textOf(row, u"channelName"_s) == name)
-                return row;
-        return nullptr;
     }
 
     static QList<QQuickItem*> cards(AppWindow& app) {
@@ -144,22 +124,18 @@ private Q_SLOTS:
             programme(u"Kids"_s, u"Cartoons all morning"_s, localAt(3600), localAt(7200), false),
             programme(u"Film"_s, QString(), localAt(7200), localAt(9000), false),
         });
-        m_server.route("/player_api.php", [=](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            const QString stream = request.queryValue(u"stream_id"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(channels, "application/json");
-            if (action == u"get_short_epg" && stream == u"1")
-                return HttpResponse::withBody(panelGuide, "application/json");
-            if (action == u"get_short_epg" && stream == u"2")
-                return HttpResponse::withBody(plainGuide, "application/json");
-            if (action == u"get_short_epg")
-                return HttpResponse::withBody(R"({"epg_listings":[]})", "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(
+            m_server,
+            {{u"get_live_categories"_s, jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}}))},
+             {u"get_live_streams"_s, jsonAnswer(channels)},
+             {u"get_short_epg"_s, [=](const HttpRequest& request) {
+                  const QString stream = request.queryValue(u"stream_id"_s).value_or(QString());
+                  if (stream == u"1")
+                      return jsonAnswer(panelGuide);
+                  if (stream == u"2")
+                      return jsonAnswer(plainGuide);
+                  return jsonAnswer(R"({"epg_listings":[]})");
+              }}});
     }
 
     void showsTheProgrammesAtTheViewersClock() {
@@ -228,15 +204,9 @@ private Q_SLOTS:
     void aGuideThatCannotBeReached() {
         auto server = std::make_unique<TestHttpServer>();
         const QByteArray channels = R"([{"name":"BBC One","stream_id":1}])";
-        server->route("/player_api.php", [channels](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(channels, "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(*server, {{u"get_live_categories"_s,
+                              jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}}))},
+                             {u"get_live_streams"_s, jsonAnswer(channels)}});
         AppWindow app({1280, 720});
         openGuide(app, server->origin(), u"BBC One"_s, [&server] { server.reset(); });
         QQuickItem* message = onScreen(app, u"stateMessage"_s);
@@ -269,10 +239,10 @@ private Q_SLOTS:
         // The list settles on its first card before a key comes.
         QTest::qWait(50);
         for (int i = 0; i < 3; ++i)
-            pressKey(app, Qt::Key_Down);
+            app.pressKey(Qt::Key_Down);
         QCOMPARE(guide->property("currentIndex").toInt(), 3);
         QTRY_VERIFY(guide->property("contentY").toReal() > 0);
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
     }
 };

@@ -5,7 +5,7 @@
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
 #include "support/await_task.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,16 +33,6 @@ public:
 class HomeScreenTest : public QObject {
     Q_OBJECT
 
-    /// Signs in through the sign-in screen against the loopback server and waits for home.
-    void signIn(AppWindow& app, const QString& username = u"viewer"_s) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_server.origin());
-        app.type(app.find(u"usernameField"_s), username);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
-    }
-
     QObject* notices(AppWindow& app) {
         const int type = qmlTypeId("Kevora", 1, 0, "Notices");
         return app.view().engine()->singletonInstance<QObject*>(type);
@@ -53,8 +43,7 @@ class HomeScreenTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
-        m_server.route("/player_api.php",
-                       HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+        servePanel(m_server);
     }
 
     void layoutFollowsTheWindowWidth_data() {
@@ -70,7 +59,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(bool, wide);
         AppWindow app(size);
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         QQuickItem* tiles = app.find(u"tileArea"_s);
         QCOMPARE(tiles->width(), size.width());
         QCOMPARE(tiles->property("wide").toBool(), wide);
@@ -87,7 +76,7 @@ private Q_SLOTS:
 
     void settingsShowsTheNoticeAndOpensNothing() {
         AppWindow app;
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         QObject* notice = notices(app);
         QVERIFY(notice != nullptr);
         QCOMPARE(notice->property("duration").toInt(), 4000);
@@ -117,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, tile);
         QFETCH(SectionKind, kind);
         AppWindow app;
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QCOMPARE(app.depth(), 2);
@@ -132,7 +121,7 @@ private Q_SLOTS:
         QFETCH(QString, tile);
         QFETCH(QString, screen);
         AppWindow app;
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(screen));
         QCOMPARE(app.depth(), 2);
@@ -145,7 +134,7 @@ private Q_SLOTS:
 
     void contactUsWithoutALauncherDoesNothing() {
         AppWindow app;
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(u"contactUsButton"_s));
         QTest::qWait(50);
         QCOMPARE(app.currentScreen()->objectName(), u"homeScreen"_s);
@@ -182,7 +171,7 @@ private Q_SLOTS:
                                                                     override))
                             .finished);
         });
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(u"contactUsButton"_s));
         QTest::qWait(100);
         QCOMPARE(RecordingLauncher::opened, opened);
@@ -196,7 +185,7 @@ private Q_SLOTS:
             QVERIFY(
                 awaitTask(PreferenceStore::shared().setText(u"favorites_v1"_s, u"[]"_s)).finished);
         });
-        signIn(app, u"first"_s);
+        QVERIFY(app.signIn({.server = m_server.origin(), .username = u"first"_s}));
         app.click(app.find(u"logOutButton"_s));
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
         QCOMPARE(app.depth(), 1);
@@ -215,14 +204,14 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Back);
         QCOMPARE(app.depth(), 1);
 
-        signIn(app, u"second"_s);
+        QVERIFY(app.signIn({.server = m_server.origin(), .username = u"second"_s}));
         QCOMPARE(app.find(u"accountLine"_s)->property("text").toString(), u"Logged in : SECOND"_s);
         QCOMPARE(app.depth(), 1);
     }
 
     void logOutWithAFailingStoreLeavesHomeAsItIs() {
         AppWindow app;
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         // A folder where the store's file should be: the store can be neither read nor written.
         const QString file = QDir(app.storeFolder()).filePath(u"kevora.ini"_s);
         QVERIFY(QFile::remove(file));

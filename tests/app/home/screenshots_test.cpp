@@ -2,8 +2,8 @@
 // screens for people to look at, and checks what only real rendering shows: the gradient text,
 // the button's shadow, the error colour and the tile gradients.
 #include "support/app/app_window.h"
+#include "support/panel_api.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QImage>
 #include <QQmlComponent>
@@ -56,40 +56,27 @@ QString describe(QColor c) {
 class ScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        // Let animations (label float, transitions) settle first.
-        QTest::qWait(400);
-        return app.saveScreenshot(name);
-    }
-
-    void signIn(AppWindow& app, const QString& address, const QString& username) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), address);
-        app.type(app.find(u"usernameField"_s), username);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
-        // Away from the tiles, so none shows its hover highlight.
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+    /// Signs in to the panel at a long address, the mouse away from the tiles.
+    void signInToALongAddress(AppWindow& app) {
+        QVERIFY(app.signIn(
+            {.server = m_server.origin() + u"/panel/a/rather/long/path/that/keeps/going"_s}));
+        app.moveMouseAway();
     }
 
     TestHttpServer m_server;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        const auto accept =
-            HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json");
-        m_server.route("/player_api.php", accept);
-        m_server.route("/panel/a/rather/long/path/that/keeps/going/player_api.php", accept);
+        prepareAppEnvironment(SceneGraph::OpenGL);
+        servePanel(m_server);
+        servePanel(m_server, {}, accountAccepted(),
+                   "/panel/a/rather/long/path/that/keeps/going/player_api.php");
     }
 
     void signInIdle() {
         AppWindow app;
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        const QImage image = shoot(app, u"login"_s);
+        const QImage image = app.saveScreenshot(u"login"_s);
         const qreal dpr = app.view().devicePixelRatio();
 
         const auto [first, last] = rowEnds(image, app.find(u"title"_s), dpr);
@@ -121,14 +108,12 @@ private Q_SLOTS:
 
     void signInFailed() {
         AppWindow app;
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_server.origin() + u"/nowhere"_s);
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"wrong"_s);
-        app.click(app.find(u"signInButton"_s));
+        QVERIFY(app.signIn({.server = m_server.origin() + u"/nowhere"_s,
+                            .password = u"wrong"_s,
+                            .waitForHome = false}));
         QQuickItem* error = app.find(u"errorText"_s);
         QTRY_VERIFY(error->isVisible());
-        const QImage image = shoot(app, u"login_failed"_s);
+        const QImage image = app.saveScreenshot(u"login_failed"_s);
 
         const qreal dpr = app.view().devicePixelRatio();
         const QRectF box = error->mapRectToScene(QRectF(0, 0, error->width(), error->height()));
@@ -141,9 +126,8 @@ private Q_SLOTS:
 
     void homeWide() {
         AppWindow app(QSize(1280, 720));
-        signIn(app, m_server.origin() + u"/panel/a/rather/long/path/that/keeps/going"_s,
-               u"viewer"_s);
-        const QImage image = shoot(app, u"home_wide"_s);
+        signInToALongAddress(app);
+        const QImage image = app.saveScreenshot(u"home_wide"_s);
 
         const qreal dpr = app.view().devicePixelRatio();
         QQuickItem* live = app.find(u"liveTvTile"_s);
@@ -176,10 +160,9 @@ private Q_SLOTS:
 
     void homeNarrow() {
         AppWindow app(QSize(600, 800));
-        signIn(app, m_server.origin() + u"/panel/a/rather/long/path/that/keeps/going"_s,
-               u"viewer"_s);
+        signInToALongAddress(app);
         QVERIFY(app.find(u"serverLine"_s)->property("truncated").toBool());
-        shoot(app, u"home_narrow"_s);
+        app.saveScreenshot(u"home_narrow"_s);
         QVERIFY(!app.find(u"tileArea"_s)->property("wide").toBool());
     }
 
@@ -198,8 +181,7 @@ private Q_SLOTS:
         view.setContent(QUrl(), &component, root);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTest::qWait(200);
-        const QImage image = view.grabWindow();
+        const QImage image = stillPicture(view);
         const auto [first, last] =
             rowEnds(image, root->findChild<QQuickItem*>(u"letter"_s), view.devicePixelRatio());
         QVERIFY2(cyanish(first), qPrintable(describe(first)));

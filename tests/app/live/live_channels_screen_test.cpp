@@ -7,13 +7,11 @@
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/await_task.h"
+#include "support/panel_api.h"
+#include "support/personal_lists.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,87 +20,26 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
-
-struct Channel {
-    int id = 0;
-    QString name;
-    std::optional<QString> icon; ///< none: the member is left out
-};
-
-QByteArray channelsAnswer(const QList<Channel>& channels) {
-    QJsonArray list;
-    for (const Channel& channel : channels) {
-        QJsonObject object{{u"name"_s, channel.name},
-                           {u"stream_type"_s, u"live"_s},
-                           {u"stream_id"_s, channel.id},
-                           {u"category_id"_s, u"7"_s}};
-        if (channel.icon)
-            object.insert(u"stream_icon"_s, *channel.icon);
-        list.append(object);
-    }
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-StreamItem favorite(std::int64_t id, const char* name, const char* type) {
-    StreamItem item;
-    item.id = id;
-    item.name = name;
-    item.type = type;
-    return item;
-}
-
-void storeFavorites(const std::vector<StreamItem>& items) {
-    for (const StreamItem& item : items)
-        QVERIFY(awaitTask(Favorites::toggle(item)).value.value_or(false));
-}
-
 class LiveChannelsScreenTest : public QObject {
     Q_OBJECT
 
     /// Signs in and opens the live category of that label.
-    void openCategory(AppWindow& app, const QString& label) {
-        signIn(app, m_server.origin());
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* grid = app.find(u"categoryGrid"_s);
-        QTRY_VERIFY(grid->property("count").toInt() > 2);
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = categoryRow(app, label)) != nullptr);
-        app.click(entry);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
-    }
-
-    static QQuickItem* categoryRow(AppWindow& app, const QString& label) {
-        for (QQuickItem* item : itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
+    void openLive(AppWindow& app, const QString& label) {
+        QVERIFY(app.signIn({.server = m_server.origin()}));
+        openCategory(app, u"liveTvTile"_s, label, u"liveTvScreen"_s);
     }
 
     static QQuickItem* list(AppWindow& app) { return onScreen(app, u"channelList"_s); }
-    static QList<QQuickItem*> rows(AppWindow& app) { return shownRows(list(app), u"channelRow"_s); }
 
     static QStringList names(AppWindow& app) {
         QStringList shown;
-        for (QQuickItem* row : rows(app))
+        for (QQuickItem* row : channelRows(app))
             shown.append(textOf(row, u"channelName"_s));
         return shown;
     }
 
-    static QQuickItem* rowNamed(AppWindow& app, const QString& name) {
-        for (QQuickItem* row : rows(app))
-            if (textOf(row, u"channelName"_s) == name)
-                return row;
-        return nullptr;
-    }
-
     static QQuickItem* part(QQuickItem* row, const QString& name) {
         return row->findChild<QQuickItem*>(name);
-    }
-
-    void standInPlayer(AppWindow& app) {
-        pointRoute(app, u"player"_s, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_PLAYER)));
     }
 
     static QString notice(AppWindow& app) {
@@ -110,17 +47,10 @@ class LiveChannelsScreenTest : public QObject {
         return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
     }
 
-    int requestsFor(const QString& action) const {
-        int count = 0;
-        for (const HttpRequest& request : m_server.requests())
-            count += request.queryValue(u"action"_s) == action ? 1 : 0;
-        return count;
-    }
-
     TestHttpServer m_server;
     QString m_deadOrigin;
     QTemporaryDir m_files;
-    QList<Channel> m_sports;
+    QList<PanelChannel> m_sports;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -145,26 +75,21 @@ private Q_SLOTS:
         m_server.route("/logo.png", HttpResponse::withBody(
                                         plainPng({64, 64}, QColor(0xFF, 0x8C, 0x00)), "image/png"));
         m_server.route("/broken.png", HttpResponse::withBody("not a picture", "image/png"));
-        m_server.route("/player_api.php", [this](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            const QString category = request.queryValue(u"category_id"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"},)"
-                                              R"({"category_id":"3","category_name":"Empty"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(
-                    channelsAnswer(category == u"3" ? QList<Channel>() : m_sports),
-                    "application/json");
-            if (action == u"get_short_epg")
-                return HttpResponse::withBody(R"({"epg_listings":[]})", "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server,
+                   {{u"get_live_categories"_s,
+                     jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}, {u"3"_s, u"Empty"_s}}))},
+                    {u"get_live_streams"_s,
+                     [this](const HttpRequest& request) {
+                         const bool empty = request.queryValue(u"category_id"_s) == u"3"_s;
+                         return jsonAnswer(
+                             liveStreamsAnswer(empty ? QList<PanelChannel>() : m_sports));
+                     }},
+                    {u"get_short_epg"_s, jsonAnswer(R"({"epg_listings":[]})")}});
     }
 
     void aRowShowsLogoNameButtonsAndBadge() {
         AppWindow app({1280, 720});
-        openCategory(app, u"SPORTS"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app),
                      (QStringList{u"BBC One"_s, u"Sky Sports News"_s, u"Sky News Arabia"_s,
                                   u"Local File"_s, u"Broken Logo"_s, u"CNN International"_s}));
@@ -176,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("placeholderText").toString(),
                  u"Search for a channel..."_s);
 
-        const QList<QQuickItem*> shown = rows(app);
+        const QList<QQuickItem*> shown = channelRows(app);
         QQuickItem* square = part(shown[0], u"logoSquare"_s);
         QCOMPARE(square->size(), QSizeF(56, 56));
         QCOMPARE(square->property("radius").toReal(), 10.0);
@@ -220,9 +145,9 @@ private Q_SLOTS:
         QFETCH(QString, category);
         QFETCH(QString, typed);
         AppWindow app({1280, 720}, [] {
-            storeFavorites({favorite(1, "BBC One", "movie"), favorite(2, "Sky", "series")});
+            storeFavorites({streamItem(1, "BBC One", "movie"), streamItem(2, "Sky", "series")});
         });
-        openCategory(app, category);
+        openLive(app, category);
         if (!typed.isEmpty()) {
             QTRY_VERIFY(!names(app).isEmpty());
             app.type(onScreen(app, u"searchInput"_s), typed);
@@ -236,23 +161,13 @@ private Q_SLOTS:
 
     void aFailingListShowsItsSentenceInRed() {
         auto server = std::make_unique<TestHttpServer>();
-        server->route("/player_api.php", [](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody("<html>Fatal error</html>", "text/html");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(*server, {{u"get_live_categories"_s,
+                              jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}}))},
+                             {u"get_live_streams"_s,
+                              HttpResponse::withBody("<html>Fatal error</html>", "text/html")}});
         AppWindow app({1280, 720});
-        signIn(app, server->origin());
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* sports = nullptr;
-        QTRY_VERIFY((sports = categoryRow(app, u"SPORTS"_s)) != nullptr);
-        app.click(sports);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(app.signIn({.server = server->origin()}));
+        openCategory(app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
         QQuickItem* message = onScreen(app, u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(),
@@ -267,17 +182,17 @@ private Q_SLOTS:
 
     void favoritesListsTheLiveOnesInStoredOrder() {
         AppWindow app({1280, 720}, [] {
-            storeFavorites({favorite(9, "Arte", "live"), favorite(9, "Arte, the film", "movie"),
-                            favorite(3, "Al Jazeera", "live"), favorite(4, "Lost", "series")});
+            storeFavorites({streamItem(9, "Arte", "live"), streamItem(9, "Arte, the film", "movie"),
+                            streamItem(3, "Al Jazeera", "live"), streamItem(4, "Lost", "series")});
         });
-        const int asked = requestsFor(u"get_live_streams"_s);
-        openCategory(app, u"FAVOURITE"_s);
+        const int asked = requestsFor(m_server, u"get_live_streams"_s);
+        openLive(app, u"FAVOURITE"_s);
         QTRY_COMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
         QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"FAVOURITE"_s);
-        QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
+        QCOMPARE(requestsFor(m_server, u"get_live_streams"_s), asked);
 
         // Removing one says so and leaves it listed until the list is opened again.
-        app.click(part(rowNamed(app, u"Arte"_s), u"favoriteButton"_s));
+        app.click(part(channelRow(app, u"Arte"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
         QCOMPARE(names(app), (QStringList{u"Arte"_s, u"Al Jazeera"_s}));
     }
@@ -298,12 +213,12 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, shown);
         AppWindow app({1280, 720});
-        openCategory(app, u"SPORTS"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app).size(), 6);
-        const int asked = requestsFor(u"get_live_streams"_s);
+        const int asked = requestsFor(m_server, u"get_live_streams"_s);
         app.type(onScreen(app, u"searchInput"_s), typed);
         QCOMPARE(names(app), shown);
-        QCOMPARE(requestsFor(u"get_live_streams"_s), asked);
+        QCOMPARE(requestsFor(m_server, u"get_live_streams"_s), asked);
     }
 
     void playingRecordsTheChannelThenOpensThePlayer_data() {
@@ -316,10 +231,10 @@ private Q_SLOTS:
     void playingRecordsTheChannelThenOpensThePlayer() {
         QFETCH(QString, clicked);
         AppWindow app({1280, 720});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
-        QTRY_VERIFY(rowNamed(app, u"Sky Sports News"_s) != nullptr);
-        app.click(part(rowNamed(app, u"Sky Sports News"_s), clicked));
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
+        QTRY_VERIFY(channelRow(app, u"Sky Sports News"_s) != nullptr);
+        app.click(part(channelRow(app, u"Sky Sports News"_s), clicked));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.depth(), 4);
         const QString url = app.currentScreen()->property("url").toString();
@@ -334,34 +249,31 @@ private Q_SLOTS:
 
     void theButtonsDoNotPlay() {
         AppWindow app({1280, 720});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
-        QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
-        app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
+        QTRY_VERIFY(channelRow(app, u"BBC One"_s) != nullptr);
+        app.click(part(channelRow(app, u"BBC One"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
-        app.click(part(rowNamed(app, u"BBC One"_s), u"favoriteButton"_s));
+        app.click(part(channelRow(app, u"BBC One"_s), u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
         QCOMPARE(app.currentScreen()->objectName(), u"liveTvScreen"_s);
         // Nothing was played, and the list was not asked for again.
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
         QCOMPARE(names(app).size(), 6);
 
-        app.click(part(rowNamed(app, u"BBC One"_s), u"guideButton"_s));
+        app.click(part(channelRow(app, u"BBC One"_s), u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
     }
 
     void noPlayerWhenRecordingFails() {
         // A recent list that cannot be read: recording fails before anything is written.
-        AppWindow app({1280, 720}, [] {
-            QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s,
-                                                                    {u"{\"title\":\"no url\"}"_s}))
-                        .finished);
-        });
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
-        QTRY_VERIFY(rowNamed(app, u"BBC One"_s) != nullptr);
-        app.click(part(rowNamed(app, u"BBC One"_s), u"channelName"_s));
+        AppWindow app({1280, 720},
+                      [] { storeTextList(u"recent_v1"_s, {u"{\"title\":\"no url\"}"_s}); });
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
+        QTRY_VERIFY(channelRow(app, u"BBC One"_s) != nullptr);
+        app.click(part(channelRow(app, u"BBC One"_s), u"channelName"_s));
         QTest::qWait(300);
         QCOMPARE(app.currentScreen()->objectName(), u"liveTvScreen"_s);
         QCOMPARE(app.depth(), 3);
@@ -370,8 +282,8 @@ private Q_SLOTS:
 
     void worksFromTheKeyboard() {
         AppWindow app({1280, 720});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_COMPARE(names(app).size(), 6);
         QQuickItem* channels = list(app);
         QTRY_VERIFY(channels->hasActiveFocus());
@@ -382,86 +294,86 @@ private Q_SLOTS:
         QCOMPARE(channels->property("currentIndex").toInt(), 0);
 
         // Down to the second row, Right to its "EPG" button: Enter opens its guide.
-        pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Right);
-        QVERIFY(part(rows(app)[1], u"guideButton"_s)->property("marked").toBool());
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Right);
+        QVERIFY(part(channelRows(app)[1], u"guideButton"_s)->property("marked").toBool());
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QVERIFY(onScreen(app, u"titleText"_s)
                     ->property("text")
                     .toString()
                     .endsWith(u"Sky Sports News"_s));
         // Escape comes back to the same place.
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_VERIFY(channels->hasActiveFocus());
         QCOMPARE(channels->property("currentIndex").toInt(), 1);
 
         // Right again to "Favorite": Enter toggles it; Ctrl+D does too, from any part.
-        pressKey(app, Qt::Key_Right);
-        QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Right);
+        QVERIFY(part(channelRows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
+        app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
-        pressKey(app, Qt::Key_D, Qt::ControlModifier);
+        app.pressKey(Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE(notice(app), u"Removed from favorites"_s);
         // Ctrl+E opens the guide; Backspace comes back.
-        pressKey(app, Qt::Key_E, Qt::ControlModifier);
+        app.pressKey(Qt::Key_E, Qt::ControlModifier);
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
-        pressKey(app, Qt::Key_Backspace);
+        app.pressKey(Qt::Key_Backspace);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
 
         // Tab walks the parts and on to the next row; Shift+Tab walks back.
-        pressKey(app, Qt::Key_Left);
-        pressKey(app, Qt::Key_Left);
-        QVERIFY(part(rows(app)[1], u"rowMark"_s)->isVisible());
-        pressKey(app, Qt::Key_Tab);
-        pressKey(app, Qt::Key_Tab);
-        pressKey(app, Qt::Key_Tab);
+        app.pressKey(Qt::Key_Left);
+        app.pressKey(Qt::Key_Left);
+        QVERIFY(part(channelRows(app)[1], u"rowMark"_s)->isVisible());
+        app.pressKey(Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
         QCOMPARE(channels->property("currentIndex").toInt(), 2);
-        QVERIFY(part(rows(app)[2], u"rowMark"_s)->isVisible());
-        pressKey(app, Qt::Key_Backtab);
+        QVERIFY(part(channelRows(app)[2], u"rowMark"_s)->isVisible());
+        app.pressKey(Qt::Key_Backtab);
         QCOMPARE(channels->property("currentIndex").toInt(), 1);
-        QVERIFY(part(rows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
-        pressKey(app, Qt::Key_Tab);
+        QVERIFY(part(channelRows(app)[1], u"favoriteButton"_s)->property("marked").toBool());
+        app.pressKey(Qt::Key_Tab);
 
         // Typing searches; Down goes back to the list, whose first match is current.
-        typeKeys(app, u"arab"_s);
+        app.typeKeys(u"arab"_s);
         QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
         QCOMPARE(names(app), QStringList{u"Sky News Arabia"_s});
-        pressKey(app, Qt::Key_Down);
+        app.pressKey(Qt::Key_Down);
         QVERIFY(channels->hasActiveFocus());
         QCOMPARE(channels->property("currentIndex").toInt(), 0);
         // Up from the first row goes to the field, Tab from the field to the list.
-        pressKey(app, Qt::Key_Up);
+        app.pressKey(Qt::Key_Up);
         QVERIFY(onScreen(app, u"searchInput"_s)->hasActiveFocus());
-        pressKey(app, Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
         QVERIFY(channels->hasActiveFocus());
-        QVERIFY(part(rows(app)[0], u"rowMark"_s)->isVisible());
+        QVERIFY(part(channelRows(app)[0], u"rowMark"_s)->isVisible());
 
         // Enter on the row plays it.
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"Sky News Arabia"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"arab"_s);
 
         // Backspace outside the field goes back to the categories, Escape from there home.
         QTRY_VERIFY(channels->hasActiveFocus());
-        pressKey(app, Qt::Key_Backspace);
+        app.pressKey(Qt::Key_Backspace);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
     }
 
     void backReturnsWithTheSearchAndScrollAsTheyWere() {
-        const QList<Channel> kept = m_sports;
+        const QList<PanelChannel> kept = m_sports;
         m_sports.clear();
         for (int i = 0; i < 300; ++i)
             m_sports.append({100 + i, u"Channel %1"_s.arg(i), QString()});
         AppWindow app({800, 600});
-        standInPlayer(app);
-        openCategory(app, u"SPORTS"_s);
+        standIn(app, u"player"_s);
+        openLive(app, u"SPORTS"_s);
         QTRY_VERIFY(!names(app).isEmpty());
         app.type(onScreen(app, u"searchInput"_s), u"channel 1"_s);
         QCOMPARE(names(app).first(), u"Channel 1"_s);
@@ -470,9 +382,9 @@ private Q_SLOTS:
         const qreal scrolled = list(app)->property("contentY").toReal();
         QVERIFY(scrolled > 1500);
         const QString name = names(app).at(2);
-        app.click(part(rowNamed(app, name), u"channelName"_s));
+        app.click(part(channelRow(app, name), u"channelName"_s));
         QVERIFY(app.waitForScreen(u"standInPlayer"_s));
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"channel 1"_s);
         QCOMPARE(list(app)->property("contentY").toReal(), scrolled);

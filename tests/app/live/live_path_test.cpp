@@ -17,22 +17,6 @@ namespace {
 class LivePathTest : public QObject {
     Q_OBJECT
 
-    void shoot(AppWindow& app, const QString& step) {
-        QTest::qWait(400);
-        app.saveScreenshot(u"live_path_"_s + step);
-    }
-
-    static QList<QQuickItem*> channelRows(AppWindow& app) {
-        return shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s);
-    }
-
-    static QQuickItem* categoryLabelled(AppWindow& app, const QString& label) {
-        for (QQuickItem* item : itemsNamed(onScreen(app, u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
-    }
-
     static QString notice(AppWindow& app) {
         QQuickItem* bar = app.find(u"noticeBar"_s);
         return bar->property("visible").toBool() ? textOf(bar, u"noticeText"_s) : QString();
@@ -56,16 +40,16 @@ private Q_SLOTS:
         // Sign in: the mouse into the first field, the keyboard for the rest.
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
         app.type(app.find(u"serverField"_s), m_server.origin);
-        pressKey(app, Qt::Key_Tab);
-        typeKeys(app, m_server.username);
-        pressKey(app, Qt::Key_Tab);
-        typeKeys(app, m_server.password);
-        shoot(app, u"01_sign_in"_s);
-        pressKey(app, Qt::Key_Tab);
+        app.pressKey(Qt::Key_Tab);
+        app.typeKeys(m_server.username);
+        app.pressKey(Qt::Key_Tab);
+        app.typeKeys(m_server.password);
+        app.saveScreenshot(u"live_path_01_sign_in"_s);
+        app.pressKey(Qt::Key_Tab);
         QVERIFY(app.find(u"signInButton"_s)->hasActiveFocus());
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"homeScreen"_s, 15000));
-        shoot(app, u"02_home"_s);
+        app.saveScreenshot(u"live_path_02_home"_s);
 
         // LIVE TV with the mouse; a category with the keyboard (the first after ALL and
         // FAVOURITE, two columns: down once).
@@ -73,76 +57,69 @@ private Q_SLOTS:
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->property("count").toInt() > 2);
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->hasActiveFocus());
-        pressKey(app, Qt::Key_Down);
-        shoot(app, u"03_live_categories"_s);
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Down);
+        app.saveScreenshot(u"live_path_03_live_categories"_s);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_VERIFY(channelRows(app).size() > 3);
         QTRY_VERIFY(
             channelRows(app)[0]->findChild<QQuickItem*>(u"logo"_s)->property("loaded").toBool());
-        shoot(app, u"04_live_channels"_s);
+        app.saveScreenshot(u"live_path_04_live_channels"_s);
 
         // Search: typing in the list starts it; the chosen channel stays.
         const QString chosen = textOf(channelRows(app)[2], u"channelName"_s);
-        typeKeys(app, chosen.left(4).toUpper());
+        app.typeKeys(chosen.left(4).toUpper());
         QTRY_VERIFY(!channelRows(app).isEmpty());
         for (QQuickItem* row : channelRows(app))
             QVERIFY(textOf(row, u"channelName"_s).toLower().contains(chosen.left(4).toLower()));
-        shoot(app, u"05_search"_s);
+        app.saveScreenshot(u"live_path_05_search"_s);
 
         // Play from the keyboard: down into the list onto the chosen channel, Enter.
-        pressKey(app, Qt::Key_Down);
+        app.pressKey(Qt::Key_Down);
         QQuickItem* channels = onScreen(app, u"channelList"_s);
         QVERIFY(channels->hasActiveFocus());
         while (textOf(channelRows(app)[channels->property("currentIndex").toInt()],
                       u"channelName"_s) != chosen)
-            pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Return);
+            app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"playerScreen"_s));
         QCOMPARE(textOf(app.find(u"playerTitleBar"_s), u"titleText"_s), chosen);
         QTRY_VERIFY_WITH_TIMEOUT(app.find(u"videoView"_s)->property("framesRendered").toInt() > 5,
                                  20000);
-        shoot(app, u"06_playing"_s);
+        app.saveScreenshot(u"live_path_06_playing"_s);
         // Back with Escape: the list as it was.
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(),
                  chosen.left(4).toUpper());
 
         // The guide with the mouse; back with Backspace.
-        QQuickItem* row = nullptr;
-        for (QQuickItem* shown : channelRows(app))
-            if (textOf(shown, u"channelName"_s) == chosen)
-                row = shown;
+        QQuickItem* row = channelRow(app, chosen);
         QVERIFY(row != nullptr);
         app.click(row->findChild<QQuickItem*>(u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QTRY_VERIFY(onScreen(app, u"guideList"_s)->property("count").toInt() > 0);
         QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"EPG - "_s + chosen);
-        shoot(app, u"07_guide"_s);
-        pressKey(app, Qt::Key_Backspace);
+        app.saveScreenshot(u"live_path_07_guide"_s);
+        app.pressKey(Qt::Key_Backspace);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
 
         // A favorite with the mouse.
         app.click(row->findChild<QQuickItem*>(u"favoriteButton"_s));
         QTRY_COMPARE(notice(app), u"Added to favorites"_s);
-        shoot(app, u"08_favorite_added"_s);
+        app.saveScreenshot(u"live_path_08_favorite_added"_s);
 
         // Escape back to the categories (from the search field too), then FAVOURITE.
-        pressKey(app, Qt::Key_Escape);
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* favorites = nullptr;
-        QTRY_VERIFY((favorites = categoryLabelled(app, u"FAVOURITE"_s)) != nullptr);
-        app.click(favorites);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        app.pressKey(Qt::Key_Escape);
+        chooseCategory(app, u"FAVOURITE"_s, u"liveTvScreen"_s);
         QTRY_COMPARE(channelRows(app).size(), 1);
         QCOMPARE(textOf(channelRows(app)[0], u"channelName"_s), chosen);
-        shoot(app, u"09_favorite_list"_s);
+        app.saveScreenshot(u"live_path_09_favorite_list"_s);
 
         // Home, then MOVIES and SERIES open their categories.
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"homeScreen"_s));
         const QList<std::tuple<QString, QString, QString>> sections{
             {u"moviesTile"_s, u"MOVIES"_s, u"10_movies"_s},
@@ -152,8 +129,8 @@ private Q_SLOTS:
             QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
             QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), title);
             QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->property("count").toInt() > 2);
-            shoot(app, step);
-            pressKey(app, Qt::Key_Backspace);
+            app.saveScreenshot(u"live_path_"_s + step);
+            app.pressKey(Qt::Key_Backspace);
             QVERIFY(app.waitForScreen(u"homeScreen"_s));
         }
     }

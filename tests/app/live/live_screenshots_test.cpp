@@ -3,8 +3,8 @@
 // only real rendering shows.
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
+#include "support/panel_api.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
-
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
 
 /// A logo: a coloured disc with a letter on a transparent ground.
 QByteArray logo(QColor colour, QChar letter) {
@@ -60,37 +58,18 @@ QJsonObject programme(const QString& title, const QString& description, qint64 f
 class LiveScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(500);
-        return app.saveScreenshot(name);
-    }
-
     void openChannels(AppWindow& app) {
-        signIn(app, m_server.origin());
-        app.click(app.find(u"liveTvTile"_s));
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = [&]() -> QQuickItem* {
-                        for (QQuickItem* item :
-                             itemsNamed(app.find(u"categoryGrid"_s), u"rowLabel"_s))
-                            if (item->property("text").toString() == u"UK | ENTERTAINMENT")
-                                return item;
-                        return nullptr;
-                    }()) != nullptr);
-        app.click(entry);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(app.signIn({.server = m_server.origin()}));
+        openCategory(app, u"liveTvTile"_s, u"UK | ENTERTAINMENT"_s, u"liveTvScreen"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 5);
-        // Away from the rows, so none shows its hover highlight.
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     TestHttpServer m_server;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        prepareAppEnvironment(SceneGraph::OpenGL);
         const QList<std::tuple<QString, QColor, QChar>> logos{
             {u"one"_s, QColor(0xE5, 0x39, 0x35), u'1'},
             {u"news"_s, QColor(0x1E, 0x88, 0xE5), u'N'},
@@ -141,33 +120,24 @@ private Q_SLOTS:
                          programme(u"BBC News at One"_s, u"The headlines at one."_s, 8100, 1800),
                      }}})
                 .toJson(QJsonDocument::Compact);
-        m_server.route("/player_api.php", [=](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(
-                    R"([{"category_id":"1","category_name":"UK | Entertainment"}])",
-                    "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(channelsAnswer, "application/json");
-            if (action == u"get_short_epg")
-                return HttpResponse::withBody(guide, "application/json");
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(m_server, {{u"get_live_categories"_s,
+                               jsonAnswer(categoriesAnswer({{u"1"_s, u"UK | Entertainment"_s}}))},
+                              {u"get_live_streams"_s, jsonAnswer(channelsAnswer)},
+                              {u"get_short_epg"_s, jsonAnswer(guide)}});
     }
 
     void channelsWide() {
         AppWindow app({1280, 720});
         openChannels(app);
         QList<QQuickItem*> rows;
-        QTRY_VERIFY((rows = shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s)).size() >
-                    5);
+        QTRY_VERIFY((rows = channelRows(app)).size() > 5);
         QTRY_VERIFY(rows[0]->findChild<QQuickItem*>(u"logo"_s)->property("loaded").toBool());
         // A logo that fails does so after its request, like any other.
         QTRY_VERIFY(rows[5]->findChild<QQuickItem*>(u"logo"_s)->property("failed").toBool());
         // The keyboard's place: the second row's "EPG" button.
-        pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Right);
-        const QImage image = shoot(app, u"live_channels_wide"_s);
+        app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Right);
+        const QImage image = app.saveScreenshot(u"live_channels_wide"_s);
         const qreal dpr = app.view().devicePixelRatio();
         // The play badge in the brand's colours, the heart in pink, the missing logo in cyan.
         QVERIFY(showsColour(image, rows[0]->findChild<QQuickItem*>(u"playBadge"_s),
@@ -185,19 +155,19 @@ private Q_SLOTS:
         openChannels(app);
         app.type(onScreen(app, u"searchInput"_s), u"n"_s);
         QTRY_VERIFY(onScreen(app, u"channelList"_s)->property("count").toInt() > 3);
-        shoot(app, u"live_channels_narrow"_s);
+        app.saveScreenshot(u"live_channels_narrow"_s);
     }
 
     void guideWithAProgrammeOnAir() {
         AppWindow app({1000, 720});
         openChannels(app);
-        QQuickItem* row = shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s).first();
+        QQuickItem* row = channelRows(app).first();
         app.click(row->findChild<QQuickItem*>(u"guideButton"_s));
         QVERIFY(app.waitForScreen(u"epgScreen"_s));
         QList<QQuickItem*> cards;
         QTRY_VERIFY((cards = shownRows(onScreen(app, u"guideList"_s), u"guideCard"_s)).size() == 5);
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
-        const QImage image = shoot(app, u"guide_now"_s);
+        app.moveMouseAway();
+        const QImage image = app.saveScreenshot(u"guide_now"_s);
         QQuickItem* pill = cards[1]->findChild<QQuickItem*>(u"nowPill"_s);
         QVERIFY(pill->isVisible());
         QVERIFY(!cards[0]->findChild<QQuickItem*>(u"nowPill"_s)->isVisible());

@@ -10,15 +10,17 @@
 #include "core/secrets/protected_value.h"
 #include "core/store/preference_store.h"
 #include "support/app/app_window.h"
+#include "support/app/screen_driver.h"
 #include "support/await_task.h"
-#include "support/test_http_server.h"
+#include "support/panel_api.h"
+#include "support/personal_lists.h"
+#include "support/printed_messages.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QTest>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -33,51 +35,6 @@ const QString kLongName =
     u"A channel with a name far too long for one row of the list, whatever the size of the "
     u"window it is shown in, and longer still"_s;
 
-StreamItem item(std::int64_t id, const char* name, const char* type) {
-    StreamItem favorite;
-    favorite.id = id;
-    favorite.name = name;
-    favorite.type = type;
-    return favorite;
-}
-
-void storeFavorites(const std::vector<StreamItem>& items) {
-    for (const StreamItem& favorite : items)
-        QVERIFY(awaitTask(Favorites::toggle(favorite)).finished);
-}
-
-/// Stores the entries as they are, newest first, protected as the app stores them.
-void storeRecent(const std::vector<HistoryItem>& entries) {
-    QStringList texts;
-    for (const HistoryItem& entry : entries) {
-        auto sealed = awaitTask(protect(QString::fromUtf8(entry.toJson())));
-        QVERIFY(sealed.finished && !sealed.error);
-        texts.append(*sealed.value);
-    }
-    QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s, texts)).finished);
-}
-
-std::vector<HistoryItem> storedRecent() {
-    auto read = awaitTask(RecentHistory::all());
-    if (!read.finished || read.error)
-        qFatal("the recent list could not be read");
-    return *read.value;
-}
-
-/// Every message Qt and QML print while the tests run, to make sure none carries the password.
-QStringList& printed() {
-    static QStringList messages;
-    return messages;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    printed().append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
 struct Row {
     QQuickItem* item;
     QString title;
@@ -87,22 +44,12 @@ struct Row {
 class PersonalListScreensTest : public QObject {
     Q_OBJECT
 
-    void signIn(AppWindow& app) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_server.origin());
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), kPassword);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
-    }
-
     /// Signs in and opens the screen behind a home tile.
     void open(AppWindow& app, const QString& tile, const QString& screen) {
-        signIn(app);
+        QVERIFY(app.signIn({.server = m_server.origin(), .password = kPassword}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(screen));
-        // Away from the rows, so none shows its hover highlight.
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     void openFavorites(AppWindow& app) { open(app, u"favoritesTile"_s, u"favoritesScreen"_s); }
@@ -114,17 +61,8 @@ class PersonalListScreensTest : public QObject {
         QQuickItem* view = app.find(list);
         if (view == nullptr || view->parentItem()->opacity() == 0)
             return shown;
-        const auto contentItem = view->property("contentItem").value<QQuickItem*>();
-        for (QQuickItem* row : contentItem->childItems()) {
-            auto* title = row->findChild<QQuickItem*>(u"rowTitle"_s);
-            if (!row->isVisible() || title == nullptr)
-                continue;
-            shown.append(
-                {row, title->property("text").toString(),
-                 row->findChild<QQuickItem*>(u"rowSubtitle"_s)->property("text").toString()});
-        }
-        std::sort(shown.begin(), shown.end(),
-                  [](const Row& a, const Row& b) { return a.item->y() < b.item->y(); });
+        for (QQuickItem* row : rowsWith(view, u"rowTitle"_s))
+            shown.append({row, textOf(row, u"rowTitle"_s), textOf(row, u"rowSubtitle"_s)});
         return shown;
     }
 
@@ -136,22 +74,6 @@ class PersonalListScreensTest : public QObject {
     }
 
     static QQuickItem* message(AppWindow& app) { return app.find(u"stateMessage"_s); }
-
-    /// Points a route of the app's route table at the stand-in screen.
-    static void standIn(AppWindow& app, const QString& route) {
-        QQmlExpression lookup(qmlContext(app.root()), app.root(), u"Routes"_s);
-        auto* routes = lookup.evaluate().value<QObject*>();
-        QVERIFY(routes != nullptr);
-        QVariantMap screens = routes->property("screens").toMap();
-        screens.insert(route, QUrl::fromLocalFile(QStringLiteral(KEVORA_STAND_IN_SCREEN)));
-        routes->setProperty("screens", screens);
-    }
-
-    static void pop(AppWindow& app) {
-        QQmlExpression pop(qmlContext(app.navigation()), app.navigation(), u"pop()"_s);
-        pop.evaluate();
-        QVERIFY(!pop.hasError());
-    }
 
     /// Every text the window shows.
     static QStringList textsShown(AppWindow& app) {
@@ -169,22 +91,23 @@ class PersonalListScreensTest : public QObject {
     }
 
     TestHttpServer m_server;
+    /// Every message Qt and QML print while the tests run, to make sure none carries the password.
+    std::optional<PrintedMessages> m_printed;
 
 private Q_SLOTS:
     void initTestCase() {
         prepareAppEnvironment();
-        previousHandler = qInstallMessageHandler(recordMessage);
-        m_server.route("/player_api.php",
-                       HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+        m_printed.emplace();
+        servePanel(m_server);
     }
 
     void cleanup() {
-        for (const QString& message : printed())
+        for (const QString& message : m_printed->messages())
             QVERIFY2(!message.contains(kPassword), qPrintable(message));
-        printed().clear();
+        m_printed->clear();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void cleanupTestCase() { m_printed.reset(); }
 
     void noFavoritesShowTheTwoLineText_data() {
         QTest::addColumn<QStringList>("stored");
@@ -197,8 +120,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         AppWindow app({1280, 720}, [&] {
             if (!stored.isEmpty())
-                QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"favorites_v1"_s, stored))
-                            .finished);
+                storeTextList(u"favorites_v1"_s, stored);
         });
         openFavorites(app);
         QQuickItem* text = message(app);
@@ -220,8 +142,9 @@ private Q_SLOTS:
 
     void favoritesShowEveryTypeInStoredOrder() {
         AppWindow app({800, 720}, [] {
-            storeFavorites({item(3, "Dune", "series"), item(9, "Heat", "movie"),
-                            item(7, "BBC One", "live"), item(8, kLongName.toUtf8(), "live")});
+            storeFavorites({streamItem(3, "Dune", "series"), streamItem(9, "Heat", "movie"),
+                            streamItem(7, "BBC One", "live"),
+                            streamItem(8, kLongName.toUtf8(), "live")});
         });
         openFavorites(app);
         QTRY_COMPARE(rows(app, u"favoritesList"_s).size(), 4);
@@ -251,7 +174,7 @@ private Q_SLOTS:
     }
 
     void theRemoveButtonHasItsTooltip() {
-        AppWindow app({800, 720}, [] { storeFavorites({item(7, "BBC One", "live")}); });
+        AppWindow app({800, 720}, [] { storeFavorites({streamItem(7, "BBC One", "live")}); });
         openFavorites(app);
         QTRY_COMPARE(rows(app, u"favoritesList"_s).size(), 1);
         QQuickItem* remove =
@@ -268,7 +191,7 @@ private Q_SLOTS:
 
     void removingLoadsAgainAndTheLastLeavesTheEmptyText() {
         AppWindow app({800, 720}, [] {
-            storeFavorites({item(7, "BBC One", "live"), item(9, "Heat", "movie")});
+            storeFavorites({streamItem(7, "BBC One", "live"), streamItem(9, "Heat", "movie")});
         });
         openFavorites(app);
         QTRY_COMPARE(rows(app, u"favoritesList"_s).size(), 2);
@@ -295,15 +218,15 @@ private Q_SLOTS:
 
     void aChannelOrMovieOpensThePlayerOnceRecorded() {
         QFETCH(int, row);
-        StreamItem movie = item(9, "Heat", "movie");
+        StreamItem movie = streamItem(9, "Heat", "movie");
         movie.containerExtension = "mkv";
-        const std::vector<StreamItem> favorites{item(7, "BBC One", "live"), movie};
+        const std::vector<StreamItem> favorites{streamItem(7, "BBC One", "live"), movie};
         AppWindow app({800, 720}, [&] { storeFavorites(favorites); });
         openFavorites(app);
         standIn(app, u"player"_s);
         QTRY_COMPARE(rows(app, u"favoritesList"_s).size(), 2);
         app.click(rows(app, u"favoritesList"_s)[row].item);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QQuickItem* player = app.currentScreen();
         const StreamItem& chosen = favorites[std::size_t(row)];
         QCOMPARE(player->property("title").toString(), QString::fromStdString(chosen.name));
@@ -314,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(recent[0].title, QString::fromStdString(chosen.name));
         QCOMPARE(recent[0].url, streamUrl(chosen));
         // Back on the favorites, the list is as it was, not loaded again.
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"favoritesScreen"_s));
         QCOMPARE(titles(app, u"favoritesList"_s), (QStringList{u"BBC One"_s, u"Heat"_s}));
         QCOMPARE(app.root()->findChild<QObject*>(u"favoritesSource"_s)->property("state").toInt(),
@@ -323,7 +246,7 @@ private Q_SLOTS:
 
     void aSeriesOpensItsDetailsAndRecordsNothing() {
         AppWindow app({800, 720}, [] {
-            storeFavorites({item(7, "BBC One", "live"), item(4, "Dune", "series")});
+            storeFavorites({streamItem(7, "BBC One", "live"), streamItem(4, "Dune", "series")});
         });
         openFavorites(app);
         standIn(app, u"seriesDetails"_s);
@@ -333,7 +256,7 @@ private Q_SLOTS:
         QQuickItem* details = app.currentScreen();
         QCOMPARE(details->property("account").value<AccountValue>().username(), u"viewer"_s);
         const auto series = details->property("series").value<StreamItemValue>();
-        QCOMPARE(series.item(), item(4, "Dune", "series"));
+        QCOMPARE(series.item(), streamItem(4, "Dune", "series"));
         QTest::qWait(100);
         QVERIFY(storedRecent().empty());
     }
@@ -342,13 +265,11 @@ private Q_SLOTS:
         // Stored by hand as an earlier version wrote them: only the keys it knew, ids this
         // server never listed.
         AppWindow app({800, 720}, [] {
-            QVERIFY(awaitTask(PreferenceStore::shared().setTextList(
-                                  u"favorites_v1"_s,
-                                  {u"{\"id\":90001,\"name\":\"Elsewhere TV\",\"type\":\"live\"}"_s,
-                                   u"{\"id\":90002,\"name\":\"Old Film\",\"icon\":null,"
-                                   u"\"categoryId\":\"77\",\"type\":\"movie\","
-                                   u"\"containerExtension\":\"avi\"}"_s}))
-                        .finished);
+            storeTextList(u"favorites_v1"_s,
+                          {u"{\"id\":90001,\"name\":\"Elsewhere TV\",\"type\":\"live\"}"_s,
+                           u"{\"id\":90002,\"name\":\"Old Film\",\"icon\":null,"
+                           u"\"categoryId\":\"77\",\"type\":\"movie\","
+                           u"\"containerExtension\":\"avi\"}"_s});
         });
         openFavorites(app);
         standIn(app, u"player"_s);
@@ -358,16 +279,16 @@ private Q_SLOTS:
         QTest::qWait(50);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
-        StreamItem old = item(90002, "Old Film", "movie");
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
+        StreamItem old = streamItem(90002, "Old Film", "movie");
         old.containerExtension = "avi";
         QCOMPARE(app.currentScreen()->property("url").toString(), streamUrl(old));
     }
 
     void favoritesWorkFromTheKeyboard() {
         AppWindow app({800, 720}, [] {
-            storeFavorites(
-                {item(7, "BBC One", "live"), item(8, "ITV", "live"), item(9, "Heat", "movie")});
+            storeFavorites({streamItem(7, "BBC One", "live"), streamItem(8, "ITV", "live"),
+                            streamItem(9, "Heat", "movie")});
         });
         openFavorites(app);
         standIn(app, u"player"_s);
@@ -383,9 +304,9 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Up);
         QCOMPARE(list->property("currentIndex").toInt(), 1);
         app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"ITV"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"favoritesScreen"_s));
         QTRY_VERIFY(list->hasActiveFocus());
         QCOMPARE(list->property("currentIndex").toInt(), 1);
@@ -404,7 +325,7 @@ private Q_SLOTS:
     }
 
     void goingBackWhileAStartIsRecordedOpensNothing() {
-        AppWindow app({800, 720}, [] { storeFavorites({item(7, "BBC One", "live")}); });
+        AppWindow app({800, 720}, [] { storeFavorites({streamItem(7, "BBC One", "live")}); });
         openFavorites(app);
         standIn(app, u"player"_s);
         QTRY_COMPARE(rows(app, u"favoritesList"_s).size(), 1);
@@ -429,8 +350,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         AppWindow app({1280, 720}, [&] {
             if (!stored.isEmpty())
-                QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s, stored))
-                            .finished);
+                storeTextList(u"recent_v1"_s, stored);
         });
         openRecent(app);
         QTRY_VERIFY(message(app)->isVisible());
@@ -490,10 +410,10 @@ private Q_SLOTS:
         standIn(app, u"player"_s);
         QTRY_COMPARE(rows(app, u"recentList"_s).size(), 3);
         app.click(rows(app, u"recentList"_s)[2].item);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"ITV"_s);
         QCOMPARE(app.currentScreen()->property("url").toString(), u"http://h/viewer/p/8"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"recentScreen"_s));
         QVERIFY(storedRecent() == stored);
         // The next visit shows the same order.
@@ -544,9 +464,9 @@ private Q_SLOTS:
         QTest::qWait(50);
         app.pressKey(Qt::Key_Down);
         app.pressKey(Qt::Key_Enter);
-        QVERIFY(app.waitForScreen(u"standInScreen"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(app.currentScreen()->property("title").toString(), u"ITV"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"recentScreen"_s));
         QTRY_VERIFY(list->hasActiveFocus());
         // Tab reaches the title bar's button; Space clears.

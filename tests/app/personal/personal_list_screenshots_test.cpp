@@ -1,14 +1,10 @@
 // Real pixels on the OpenGL scene graph (X display): writes PNGs of the favorites and recent
 // screens, full and empty, for people to look at, and checks the colours that only real
 // rendering shows.
-#include "core/personal/favorites.h"
-#include "core/personal/recent_history.h"
-#include "core/secrets/protected_value.h"
-#include "core/store/preference_store.h"
 #include "support/app/app_window.h"
-#include "support/await_task.h"
+#include "support/panel_api.h"
+#include "support/personal_lists.h"
 #include "support/screen_pixels.h"
-#include "support/test_http_server.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -20,14 +16,6 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-StreamItem item(std::int64_t id, const char* name, const char* type) {
-    StreamItem favorite;
-    favorite.id = id;
-    favorite.name = name;
-    favorite.type = type;
-    return favorite;
-}
-
 qint64 localTime(int month, int day, int hour, int minute) {
     return QDateTime(QDate(2025, month, day), QTime(hour, minute)).toMSecsSinceEpoch();
 }
@@ -35,22 +23,11 @@ qint64 localTime(int month, int day, int hour, int minute) {
 class PersonalListScreenshotsTest : public QObject {
     Q_OBJECT
 
-    /// Lets the window settle, saves its picture as `<name>.png` and hands the picture back.
-    QImage shoot(AppWindow& app, const QString& name) {
-        QTest::qWait(500);
-        return app.saveScreenshot(name);
-    }
-
     void open(AppWindow& app, const QString& tile, const QString& screen) {
-        QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        app.type(app.find(u"serverField"_s), m_server.origin());
-        app.type(app.find(u"usernameField"_s), u"viewer"_s);
-        app.type(app.find(u"passwordField"_s), u"pw"_s);
-        app.click(app.find(u"signInButton"_s));
-        QVERIFY(app.waitForScreen(u"homeScreen"_s));
+        QVERIFY(app.signIn({.server = m_server.origin()}));
         app.click(app.find(tile));
         QVERIFY(app.waitForScreen(screen));
-        QTest::mouseMove(&app.view(), QPoint(1, 1));
+        app.moveMouseAway();
     }
 
     /// The first row's leading icon, once the list shows.
@@ -67,23 +44,21 @@ class PersonalListScreenshotsTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        m_server.route("/player_api.php",
-                       HttpResponse::withBody(R"({"user_info":{"auth":1}})", "application/json"));
+        prepareAppEnvironment(SceneGraph::OpenGL);
+        servePanel(m_server);
     }
 
     void favoritesFull() {
         AppWindow app({1000, 640}, [] {
-            for (const StreamItem& favorite :
-                 {item(7, "BBC One HD", "live"), item(9, "The Long River", "movie"),
-                  item(4, "Harbour Lights", "series"), item(12, "Sky Sports Main Event", "live"),
-                  item(31,
-                       "Cinéma Paradiso — Director's Cut, restored edition with a very long "
-                       "name that runs past the remove button",
-                       "movie"),
-                  item(5, "Dune", "series")})
-                QVERIFY(awaitTask(Favorites::toggle(favorite)).finished);
+            storeFavorites({streamItem(7, "BBC One HD", "live"),
+                            streamItem(9, "The Long River", "movie"),
+                            streamItem(4, "Harbour Lights", "series"),
+                            streamItem(12, "Sky Sports Main Event", "live"),
+                            streamItem(31,
+                                       "Cinéma Paradiso — Director's Cut, restored edition with a "
+                                       "very long name that runs past the remove button",
+                                       "movie"),
+                            streamItem(5, "Dune", "series")});
         });
         open(app, u"favoritesTile"_s, u"favoritesScreen"_s);
         QTRY_VERIFY(app.find(u"favoritesList"_s)->property("count").toInt() == 6);
@@ -91,7 +66,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         // The keyboard's place shows on the second row.
         app.pressKey(Qt::Key_Down);
-        const QImage image = shoot(app, u"favorites_full"_s);
+        const QImage image = app.saveScreenshot(u"favorites_full"_s);
         QQuickItem* heart = firstIcon(app, u"favoritesList"_s);
         QVERIFY(heart != nullptr);
         QVERIFY(showsColour(image, heart, QColor(0xE9, 0x3F, 0xD8), app.view().devicePixelRatio()));
@@ -102,32 +77,27 @@ private Q_SLOTS:
         open(app, u"favoritesTile"_s, u"favoritesScreen"_s);
         QQuickItem* message = app.find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
-        const QImage image = shoot(app, u"favorites_empty"_s);
+        const QImage image = app.saveScreenshot(u"favorites_empty"_s);
         QVERIFY(
             showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }
 
     void recentFull() {
         AppWindow app({1000, 640}, [] {
-            const std::vector<HistoryItem> entries{
-                {u"BBC One HD"_s, u"http://h/viewer/pw/7"_s, std::nullopt, localTime(3, 5, 9, 5)},
-                {u"The Long River"_s, u"http://h/movie/viewer/pw/9.mkv"_s, std::nullopt,
-                 localTime(3, 4, 21, 30)},
-                {u"Harbour Lights - Pilot"_s, u"http://h/series/viewer/pw/1.mp4"_s, std::nullopt,
-                 localTime(2, 28, 0, 0)},
-                {u"Sky Sports Main Event"_s, u"http://h/viewer/pw/12"_s, std::nullopt,
-                 localTime(1, 12, 18, 45)},
-                {u"Stored by an earlier version without a time"_s, u"http://h/viewer/pw/3"_s,
-                 std::nullopt, 0}};
-            QStringList texts;
-            for (const HistoryItem& entry : entries)
-                texts.append(*awaitTask(protect(QString::fromUtf8(entry.toJson()))).value);
-            QVERIFY(
-                awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s, texts)).finished);
+            storeRecent(
+                {{u"BBC One HD"_s, u"http://h/viewer/pw/7"_s, std::nullopt, localTime(3, 5, 9, 5)},
+                 {u"The Long River"_s, u"http://h/movie/viewer/pw/9.mkv"_s, std::nullopt,
+                  localTime(3, 4, 21, 30)},
+                 {u"Harbour Lights - Pilot"_s, u"http://h/series/viewer/pw/1.mp4"_s, std::nullopt,
+                  localTime(2, 28, 0, 0)},
+                 {u"Sky Sports Main Event"_s, u"http://h/viewer/pw/12"_s, std::nullopt,
+                  localTime(1, 12, 18, 45)},
+                 {u"Stored by an earlier version without a time"_s, u"http://h/viewer/pw/3"_s,
+                  std::nullopt, 0}});
         });
         open(app, u"recentTile"_s, u"recentScreen"_s);
         QTRY_VERIFY(app.find(u"recentList"_s)->property("count").toInt() == 5);
-        const QImage image = shoot(app, u"recent_full"_s);
+        const QImage image = app.saveScreenshot(u"recent_full"_s);
         QQuickItem* clock = firstIcon(app, u"recentList"_s);
         QVERIFY(clock != nullptr);
         QVERIFY(showsColour(image, clock, QColor(0x00, 0xE0, 0xE6), app.view().devicePixelRatio()));
@@ -144,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(app.find(u"clearHistoryButton"_s)->hasActiveFocus());
         // Until the tooltip has faded in.
         QTest::qWait(700);
-        const QImage image = shoot(app, u"recent_empty"_s);
+        const QImage image = app.saveScreenshot(u"recent_empty"_s);
         QVERIFY(
             showsColour(image, message, QColor(0x9F, 0xB0, 0xD0), app.view().devicePixelRatio()));
     }

@@ -10,7 +10,9 @@
 #include "core/personal/recent_history.h"
 #include "core/secrets/protected_value.h"
 #include "core/store/preference_store.h"
+#include "support/app/source_reading.h"
 #include "support/await_task.h"
+#include "support/personal_lists.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,18 +35,6 @@ using State = ScreenRequest::State;
 
 const QString kPassword = u"s3cret/pw"_s;
 
-StreamItem item(std::int64_t id, const char* name, const char* type) {
-    StreamItem favorite;
-    favorite.id = id;
-    favorite.name = name;
-    favorite.type = type;
-    return favorite;
-}
-
-bool settles(const ScreenRequest& request) {
-    return QTest::qWaitFor([&] { return request.state() != State::Loading; }, 10000);
-}
-
 QStringList names(const FavoritesListModel& model) {
     QStringList shown;
     for (int row = 0; row < model.rowCount(); ++row)
@@ -58,13 +48,6 @@ QStringList titles(const RecentListModel& model) {
     for (int row = 0; row < model.rowCount(); ++row)
         shown.append(model.index(row).data(RecentListModel::TitleRole).toString());
     return shown;
-}
-
-std::vector<HistoryItem> storedRecent() {
-    auto read = awaitTask(RecentHistory::all());
-    if (!read.finished || read.error)
-        qFatal("the recent list could not be read");
-    return *read.value;
 }
 
 /// Sets the process's time zone for local times, as the TZ variable of a user would.
@@ -95,25 +78,6 @@ private:
 
 class PersonalListSourcesTest : public QObject {
     Q_OBJECT
-
-    /// A fresh store with these favorites, added one by one as the heart does.
-    void storeFavorites(const std::vector<StreamItem>& items) {
-        for (const StreamItem& favorite : items) {
-            const auto added = awaitTask(Favorites::toggle(favorite));
-            QVERIFY(added.finished && !added.error && *added.value);
-        }
-    }
-
-    /// Stores recent entries as they are, newest first, each protected as the app stores them.
-    void storeRecent(const std::vector<HistoryItem>& entries) {
-        QStringList texts;
-        for (const HistoryItem& entry : entries) {
-            auto sealed = awaitTask(protect(QString::fromUtf8(entry.toJson())));
-            QVERIFY(sealed.finished && !sealed.error);
-            texts.append(*sealed.value);
-        }
-        QVERIFY(awaitTask(PreferenceStore::shared().setTextList(u"recent_v1"_s, texts)).finished);
-    }
 
     /// Points the store where nothing can be read or written: a plain file stands where its
     /// folder should be.
@@ -182,8 +146,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("none") << std::vector<StreamItem>{} << QStringList{};
         QTest::newRow("every type, oldest first")
-            << std::vector<StreamItem>{item(17, "Dune", "series"), item(17, "Heat", "movie"),
-                                       item(17, "BBC One", "live")}
+            << std::vector<StreamItem>{streamItem(17, "Dune", "series"),
+                                       streamItem(17, "Heat", "movie"),
+                                       streamItem(17, "BBC One", "live")}
             << QStringList{u"Dune series"_s, u"Heat movie"_s, u"BBC One live"_s};
     }
 
@@ -203,10 +168,8 @@ private Q_SLOTS:
     }
 
     void anUnreadableListFailsTheLoad() {
-        QVERIFY(awaitTask(PreferenceStore::shared().setTextList(
-                              u"favorites_v1"_s, {u"{\"id\":1,\"name\":\"A\",\"type\":\"live\"}"_s,
-                                                  u"{\"id\":\"2\""_s}))
-                    .finished);
+        storeTextList(u"favorites_v1"_s,
+                      {u"{\"id\":1,\"name\":\"A\",\"type\":\"live\"}"_s, u"{\"id\":\"2\""_s});
         FavoritesListSource source;
         source.start();
         QVERIFY(settles(source));
@@ -215,7 +178,7 @@ private Q_SLOTS:
     }
 
     void removingLoadsAgainUntilNoneIsLeft() {
-        storeFavorites({item(1, "BBC One", "live"), item(2, "Heat", "movie")});
+        storeFavorites({streamItem(1, "BBC One", "live"), streamItem(2, "Heat", "movie")});
         FavoritesListSource source;
         source.start();
         QVERIFY(settles(source));
@@ -239,7 +202,7 @@ private Q_SLOTS:
     }
 
     void aRemovalThatFailsChangesNothingShown() {
-        storeFavorites({item(1, "BBC One", "live")});
+        storeFavorites({streamItem(1, "BBC One", "live")});
         FavoritesListSource source;
         source.start();
         QVERIFY(settles(source));
@@ -260,7 +223,7 @@ private Q_SLOTS:
     }
 
     void aSeriesAsksForItsDetailsAndRecordsNothing() {
-        StreamItem series = item(4, "Dune", "series");
+        StreamItem series = streamItem(4, "Dune", "series");
         series.icon = "http://img.example/dune.png";
         storeFavorites({series});
         FavoritesListSource source;
@@ -281,10 +244,10 @@ private Q_SLOTS:
         QTest::addColumn<StreamItem>("favorite");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("resumeKey");
-        StreamItem movie = item(9, "Heat", "movie");
+        StreamItem movie = streamItem(9, "Heat", "movie");
         movie.containerExtension = "mkv";
         movie.icon = "http://img.example/heat.jpg";
-        QTest::newRow("channel") << item(7, "BBC One", "live") << u"/viewer/s3cret%2Fpw/7"_s
+        QTest::newRow("channel") << streamItem(7, "BBC One", "live") << u"/viewer/s3cret%2Fpw/7"_s
                                  << QString();
         QTest::newRow("movie") << movie << u"/movie/viewer/s3cret%2Fpw/9.mkv"_s << u"movie:9"_s;
     }
@@ -326,7 +289,7 @@ private Q_SLOTS:
     }
 
     void aQuickSecondOpenStartsNothingMore() {
-        storeFavorites({item(7, "BBC One", "live"), item(8, "ITV", "live")});
+        storeFavorites({streamItem(7, "BBC One", "live"), streamItem(8, "ITV", "live")});
         FavoritesListSource source;
         source.setAccount(account());
         source.start();
@@ -348,7 +311,7 @@ private Q_SLOTS:
     }
 
     void aStartThatCannotBeRecordedOpensNothing() {
-        storeFavorites({item(7, "BBC One", "live")});
+        storeFavorites({streamItem(7, "BBC One", "live")});
         FavoritesListSource source;
         source.setAccount(account());
         source.start();
@@ -362,7 +325,7 @@ private Q_SLOTS:
     }
 
     void nothingFollowsOnceTheScreenHasGoneBack() {
-        storeFavorites({item(7, "BBC One", "live")});
+        storeFavorites({streamItem(7, "BBC One", "live")});
         storeRecent({HistoryItem{u"Earlier"_s, u"http://127.0.0.1:9/1"_s, std::nullopt, 5}});
         FavoritesListSource favorites;
         favorites.setAccount(account());

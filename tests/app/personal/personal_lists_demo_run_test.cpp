@@ -16,49 +16,25 @@
 #include "support/await_task.h"
 #include "support/demo_server_process.h"
 #include "support/media/player_window.h"
+#include "support/printed_messages.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickWindow>
 #include <QTest>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 namespace {
 
-QStringList& printed() {
-    static QStringList messages;
-    return messages;
-}
-
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    printed().append(message);
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
 class DemoRunTest : public QObject {
     Q_OBJECT
 
-    void save(const QString& name) {
-        QTest::qWait(400);
-        m_app->saveScreenshot(u"demo_"_s + name);
-    }
-
     QStringList titles(const QString& list) const {
-        QQuickItem* view = m_app->find(list);
-        QList<QQuickItem*> rows;
-        for (QQuickItem* row : view->property("contentItem").value<QQuickItem*>()->childItems())
-            if (row->isVisible() && row->findChild<QQuickItem*>(u"rowTitle"_s))
-                rows.append(row);
-        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         QStringList texts;
-        for (QQuickItem* row : rows)
-            texts.append(row->findChild<QQuickItem*>(u"rowTitle"_s)->property("text").toString());
+        for (QQuickItem* row : rowsWith(m_app->find(list), u"rowTitle"_s))
+            texts.append(textOf(row, u"rowTitle"_s));
         return texts;
     }
 
@@ -66,32 +42,33 @@ class DemoRunTest : public QObject {
         QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
         m_app->click(m_app->find(tile));
         QVERIFY(m_app->waitForScreen(screen));
-        QTest::mouseMove(&m_app->view(), QPoint(1, 1));
+        m_app->moveMouseAway();
     }
 
-    /// Waits for the player to show pictures of `title`, takes its screenshot, and goes back.
+    /// Waits for the player to show pictures of `title`, takes its screenshot (demo_<screenshot>),
+    /// and goes back.
     void watch(const QString& title, const QString& screenshot, const QString& backTo) {
         QVERIFY(m_app->waitForScreen(u"playerScreen"_s));
         QCOMPARE(m_app->find(u"playerTitleBar"_s)->property("title").toString(), title);
         QQuickItem* video = m_app->find(u"videoView"_s);
         QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() > 10, startTimeout);
-        save(screenshot);
+        m_app->saveScreenshot(u"demo_"_s + screenshot);
         m_app->click(m_app->find(u"playerTitleBar"_s)->findChild<QQuickItem*>(u"backButton"_s));
         QVERIFY(m_app->waitForScreen(backTo));
     }
 
     DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER)};
     std::unique_ptr<AppWindow> m_app;
+    std::optional<PrintedMessages> m_printed;
     StreamItem m_channel;
     StreamItem m_movie;
     StreamItem m_series;
 
 private Q_SLOTS:
     void initTestCase() {
-        prepareAppEnvironment();
+        prepareAppEnvironment(SceneGraph::OpenGL);
         prepareMediaLibrary();
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        previousHandler = qInstallMessageHandler(recordMessage);
+        m_printed.emplace();
         // The very first run generates the streams, which takes a while.
         QVERIFY2(m_server.start({u"--cache"_s, QStringLiteral(KEVORA_DEMO_CACHE)}, 120000),
                  qPrintable(m_server.errorText()));
@@ -99,35 +76,21 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         m_app.reset();
-        qInstallMessageHandler(previousHandler);
-        for (const QString& message : printed())
+        const QStringList printed = m_printed->messages();
+        m_printed.reset();
+        for (const QString& message : printed)
             QVERIFY2(!message.contains(m_server.password), qPrintable(message));
     }
 
     void signInAsANewUser() {
         m_app = std::make_unique<AppWindow>(QSize(1280, 720));
-        QVERIFY(m_app->waitForScreen(u"loginScreen"_s));
-        m_app->type(m_app->find(u"serverField"_s), m_server.origin);
-        m_app->type(m_app->find(u"usernameField"_s), m_server.username);
-        m_app->type(m_app->find(u"passwordField"_s), m_server.password);
-        m_app->click(m_app->find(u"signInButton"_s));
-        QVERIFY(m_app->waitForScreen(u"homeScreen"_s, 15000));
+        QVERIFY(m_app->signIn(demoAccount(m_server)));
     }
 
     /// Opens a section's ALL entry from home.
     void openAll(const QString& tile, const QString& screen) {
-        openFromHome(tile, u"categoriesScreen"_s);
-        QQuickItem* all = nullptr;
-        QTRY_VERIFY((all = allEntry()) != nullptr);
-        m_app->click(all);
-        QVERIFY(m_app->waitForScreen(screen));
-    }
-
-    QQuickItem* allEntry() {
-        for (QQuickItem* item : itemsNamed(onScreen(*m_app, u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == u"ALL"_s)
-                return item;
-        return nullptr;
+        QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
+        openCategory(*m_app, tile, u"ALL"_s, screen);
     }
 
     QString notice() {
@@ -138,7 +101,7 @@ private Q_SLOTS:
     /// Escape until home is on top.
     void home() {
         for (int i = 0; i < 4 && m_app->currentScreen()->objectName() != u"homeScreen"_s; ++i) {
-            pressKey(*m_app, Qt::Key_Escape);
+            m_app->pressKey(Qt::Key_Escape);
             QTest::qWait(300);
         }
         QVERIFY(m_app->waitForScreen(u"homeScreen"_s));
@@ -157,8 +120,7 @@ private Q_SLOTS:
         // The first channel of ALL, by the heart of its row.
         openAll(u"liveTvTile"_s, u"liveTvScreen"_s);
         QList<QQuickItem*> rows;
-        QTRY_VERIFY(
-            !(rows = shownRows(onScreen(*m_app, u"channelList"_s), u"channelRow"_s)).isEmpty());
+        QTRY_VERIFY(!(rows = channelRows(*m_app)).isEmpty());
         QCOMPARE(textOf(rows[0], u"channelName"_s), QString::fromStdString(m_channel.name));
         m_app->click(rows[0]->findChild<QQuickItem*>(u"favoriteButton"_s));
         QTRY_COMPARE(notice(), u"Added to favorites"_s);
@@ -202,7 +164,7 @@ private Q_SLOTS:
                                    QString::fromStdString(m_movie.name),
                                    QString::fromStdString(m_series.name)};
         QTRY_COMPARE(titles(u"favoritesList"_s), expected);
-        save(u"favorites"_s);
+        m_app->saveScreenshot(u"demo_favorites"_s);
     }
 
     void playTheChannelAndTheMovie() {
@@ -225,7 +187,7 @@ private Q_SLOTS:
         m_app->pressKey(Qt::Key_Return);
         QVERIFY(m_app->waitForScreen(u"seriesDetailsScreen"_s));
         QTRY_VERIFY(!itemsNamed(m_app->currentScreen(), u"seasonHeader"_s).isEmpty());
-        save(u"favorite_series"_s);
+        m_app->saveScreenshot(u"demo_favorite_series"_s);
         m_app->pressKey(Qt::Key_Escape);
         QVERIFY(m_app->waitForScreen(u"favoritesScreen"_s));
         m_app->pressKey(Qt::Key_Escape);
@@ -236,7 +198,7 @@ private Q_SLOTS:
         QTRY_COMPARE(titles(u"recentList"_s),
                      (QStringList{QString::fromStdString(m_movie.name),
                                   QString::fromStdString(m_channel.name)}));
-        save(u"recent"_s);
+        m_app->saveScreenshot(u"demo_recent"_s);
     }
 
     void replayTheChannelWithoutReordering() {
@@ -265,7 +227,7 @@ private Q_SLOTS:
         QTRY_COMPARE(titles(u"favoritesList"_s),
                      (QStringList{QString::fromStdString(m_movie.name),
                                   QString::fromStdString(m_series.name)}));
-        save(u"favorites_after_removal"_s);
+        m_app->saveScreenshot(u"demo_favorites_after_removal"_s);
         m_app->pressKey(Qt::Key_Escape);
     }
 
@@ -276,8 +238,8 @@ private Q_SLOTS:
         QQuickItem* message = m_app->find(u"stateMessage"_s);
         QTRY_VERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), u"You haven't watched anything yet"_s);
-        QTest::mouseMove(&m_app->view(), QPoint(1, 1));
-        save(u"recent_cleared"_s);
+        m_app->moveMouseAway();
+        m_app->saveScreenshot(u"demo_recent_cleared"_s);
         QVERIFY(awaitTask(RecentHistory::all()).value->empty());
     }
 };

@@ -5,8 +5,6 @@
 #include "support/media/player_window.h"
 #include "support/test_http_server.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,15 +18,10 @@ class PlayerKeysTest : public QObject {
     /// Opens the player on top of the sign-in screen, as a calling screen does.
     void openPlayer(AppWindow& app) {
         QVERIFY(app.waitForScreen(u"loginScreen"_s));
-        QQmlEngine* engine = app.view().engine();
-        QJSValue stack = engine->toScriptValue(app.navigation());
-        QJSValue properties = engine->newObject();
-        properties.setProperty(u"title"_s, u"Nothing to see"_s);
         // A stream that is not there: the screen stays with its black picture.
-        properties.setProperty(u"url"_s, m_server.url(u"/live/viewer/pw/404.ts"_s));
-        const QJSValue pushed = stack.property(u"push"_s).callWithInstance(
-            stack, {QJSValue(u"qrc:/Kevora/player/PlayerScreen.qml"_s), properties});
-        QVERIFY2(!pushed.isError(), qPrintable(pushed.toString()));
+        QVERIFY(
+            app.openRoute(u"player"_s, {{u"title"_s, u"Nothing to see"_s},
+                                        {u"url"_s, m_server.url(u"/live/viewer/pw/404.ts"_s)}}));
         QVERIFY(app.waitForScreen(u"playerScreen"_s));
         QTRY_VERIFY(app.find(u"videoView"_s)->hasActiveFocus());
     }

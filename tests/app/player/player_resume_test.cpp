@@ -6,7 +6,6 @@
 #include "core/personal/resume_positions.h"
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
@@ -52,9 +51,7 @@ class PlayerResumeTest : public QObject {
                                      {u"resumeKey"_s, resumeKey}};
         if (!app.openRoute(u"player"_s, properties) || !app.waitForScreen(u"playerScreen"_s))
             return nullptr;
-        auto* controller =
-            app.find(u"videoView"_s)->property("controller").value<kevora::VideoController*>();
-        return controller ? controller->player() : nullptr;
+        return kevora::test::playerOf(app.find(u"videoView"_s));
     }
 
     /// Escape, as a viewer leaves; whether the screen below came back.
@@ -101,7 +98,6 @@ private Q_SLOTS:
                  QByteArray::number(player->position()).constData());
         // Shown from the moment the picture plays, for 4 seconds.
         QTRY_COMPARE(noticeText(app), u"Resumed at 1:15"_s);
-        QTest::qWait(300);
         app.saveScreenshot(u"player_resumed"_s);
         // The notice goes after 4 seconds; Home still starts over.
         QTRY_COMPARE_WITH_TIMEOUT(noticeText(app), QString(), startTimeout);
@@ -154,7 +150,6 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Return);
         QTRY_VERIFY(audioButton->property("menuOpen").toBool());
         app.pressKey(Qt::Key_Down);
-        QTest::qWait(300);
         app.saveScreenshot(u"player_audio_menu"_s);
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(tracks->audioId(), tracks->audio()[1].id, startTimeout);

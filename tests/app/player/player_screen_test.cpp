@@ -3,7 +3,6 @@
 // screenshots/player.png for people to look at.
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
@@ -82,11 +81,7 @@ void PlayerScreenTest::openPlayer(const QString& title, const QString& url) {
 }
 
 Player* PlayerScreenTest::player() const {
-    auto* controller = screen()
-                           ->findChild<QQuickItem*>(u"videoView"_s)
-                           ->property("controller")
-                           .value<kevora::VideoController*>();
-    return controller ? controller->player() : nullptr;
+    return kevora::test::playerOf(screen()->findChild<QQuickItem*>(u"videoView"_s));
 }
 
 void PlayerScreenTest::goBack() {
@@ -221,7 +216,6 @@ void PlayerScreenTest::screenshot() {
     QTest::mouseMove(&m_app->view(), QPoint(640, 500));
     QTest::mouseMove(&m_app->view(), QPoint(650, 510));
     QTRY_VERIFY(m_app->find(u"videoView"_s)->property("controlsVisible").toBool());
-    QTest::qWait(300);
     m_app->saveScreenshot(u"player"_s);
 }
 

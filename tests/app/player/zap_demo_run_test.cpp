@@ -6,7 +6,6 @@
 // screenshots/zap_demo_NN_*.png.
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/demo_server_process.h"
@@ -27,16 +26,7 @@ class ZapDemoRunTest : public QObject {
     DemoServerProcess m_server{QStringLiteral(KEVORA_DEMO_SERVER),
                                DemoServerProcess::Log::Discarded};
 
-    void shoot(AppWindow& app, const QString& step) {
-        QTest::qWait(300);
-        app.saveScreenshot(u"zap_demo_"_s + step);
-    }
-
-    static Player* player(AppWindow& app) {
-        auto* controller =
-            app.find(u"videoView"_s)->property("controller").value<VideoController*>();
-        return controller ? controller->player() : nullptr;
-    }
+    static Player* player(AppWindow& app) { return playerOf(app.find(u"videoView"_s)); }
 
     static QString title(AppWindow& app) {
         return textOf(app.find(u"playerTitleBar"_s), u"titleText"_s);
@@ -45,17 +35,6 @@ class ZapDemoRunTest : public QObject {
     static QString failure(AppWindow& app) {
         QQuickItem* message = app.find(u"failureMessage"_s);
         return message->isVisible() ? textOf(message, u"failureText"_s) : QString();
-    }
-
-    static QQuickItem* categoryLabelled(AppWindow& app, const QString& label) {
-        for (QQuickItem* item : itemsNamed(onScreen(app, u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
-    }
-
-    static QList<QQuickItem*> channelRows(AppWindow& app) {
-        return shownRows(onScreen(app, u"channelList"_s), u"channelRow"_s);
     }
 
 private Q_SLOTS:
@@ -70,15 +49,15 @@ private Q_SLOTS:
 
     void zapThroughACategoryAndSeeFailingChannels() {
         AppWindow app({1280, 720});
-        signIn(app, m_server.origin, m_server.username, m_server.password);
+        QVERIFY(app.signIn(demoAccount(m_server)));
 
         // LIVE TV, the first category, its first channel.
         app.click(app.find(u"liveTvTile"_s));
         QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->property("count").toInt() > 2);
         QTRY_VERIFY(onScreen(app, u"categoryGrid"_s)->hasActiveFocus());
-        pressKey(app, Qt::Key_Down);
-        pressKey(app, Qt::Key_Return);
+        app.pressKey(Qt::Key_Down);
+        app.pressKey(Qt::Key_Return);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_VERIFY(channelRows(app).size() > 3);
         QStringList names;
@@ -91,36 +70,32 @@ private Q_SLOTS:
 
         // Down through three channels, up one with the title bar's arrow.
         for (int step = 1; step <= 3; ++step) {
-            pressKey(app, Qt::Key_PageDown);
+            app.pressKey(Qt::Key_PageDown);
             QTRY_COMPARE(title(app), names[step]);
             QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Playing, 20000);
             if (step == 1)
-                shoot(app, u"01_stepped"_s);
+                app.saveScreenshot(u"zap_demo_01_stepped"_s);
         }
         app.click(app.find(u"previousChannelButton"_s));
         QTRY_COMPARE(title(app), names[2]);
         QTRY_COMPARE_WITH_TIMEOUT(player(app)->state(), Player::State::Playing, 20000);
 
         // Back: the list on the channel watched last.
-        pressKey(app, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_COMPARE(onScreen(app, u"channelList"_s)->property("currentIndex").toInt(), 2);
-        shoot(app, u"02_back_on_the_last"_s);
+        app.saveScreenshot(u"zap_demo_02_back_on_the_last"_s);
 
         // The failing category.
-        pressKey(app, Qt::Key_Escape);
-        QVERIFY(app.waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* failing = nullptr;
-        QTRY_VERIFY((failing = categoryLabelled(app, u"TEST · FAILING STREAMS"_s)) != nullptr);
-        app.click(failing);
-        QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
+        app.pressKey(Qt::Key_Escape);
+        chooseCategory(app, u"TEST · FAILING STREAMS"_s, u"liveTvScreen"_s);
         QTRY_COMPARE(channelRows(app).size(), 4);
         app.click(channelRows(app)[0]);
         QVERIFY(app.waitForScreen(u"playerScreen"_s, 30000));
         QCOMPARE(title(app), u"Gone Channel (404)"_s);
         QTRY_COMPARE_WITH_TIMEOUT(failure(app), u"This stream was not found on the server."_s,
                                   20000);
-        shoot(app, u"03_not_found"_s);
+        app.saveScreenshot(u"zap_demo_03_not_found"_s);
         // Retry asks again, and it is still gone.
         const QPointer<Player> first = player(app);
         // Opening is gone by the next look when the answer comes quickly: count it as it comes.
@@ -139,18 +114,18 @@ private Q_SLOTS:
             {u"Noise Channel (no video)"_s, u"This is not a playable stream."_s},
         };
         for (const auto& [name, sentence] : others) {
-            pressKey(app, Qt::Key_PageDown);
+            app.pressKey(Qt::Key_PageDown);
             QTRY_COMPARE(title(app), name);
             QTRY_COMPARE_WITH_TIMEOUT(failure(app), sentence, 20000);
         }
-        shoot(app, u"04_not_a_video"_s);
+        app.saveScreenshot(u"zap_demo_04_not_a_video"_s);
 
         // It breaks off twice, is opened again each time, and plays on.
         int reopened = 0;
         QObject::connect(player(app), &Player::stateChanged, &app.view(), [&] {
             reopened += player(app)->state() == Player::State::Opening ? 1 : 0;
         });
-        pressKey(app, Qt::Key_PageDown);
+        app.pressKey(Qt::Key_PageDown);
         QTRY_COMPARE(title(app), u"Flaky Channel (breaks off twice)"_s);
         // The step itself opens once.
         QTRY_COMPARE_WITH_TIMEOUT(reopened, 3, 40000);
@@ -162,8 +137,8 @@ private Q_SLOTS:
                  QMetaEnum::fromType<Player::State>().valueToKey(int(after)));
         QCOMPARE(reopened, 3);
         QVERIFY(failure(app).isEmpty());
-        shoot(app, u"05_flaky_plays_on"_s);
-        pressKey(app, Qt::Key_Escape);
+        app.saveScreenshot(u"zap_demo_05_flaky_plays_on"_s);
+        app.pressKey(Qt::Key_Escape);
         QVERIFY(app.waitForScreen(u"liveTvScreen"_s));
         QTRY_COMPARE(onScreen(app, u"channelList"_s)->property("currentIndex").toInt(), 3);
     }

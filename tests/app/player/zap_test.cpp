@@ -6,12 +6,12 @@
 #include "core/personal/recent_history.h"
 #include "media/mpv/mpv_core.h"
 #include "media/playback/player.h"
-#include "media/video/video_controller.h"
 #include "support/app/app_window.h"
 #include "support/app/screen_driver.h"
 #include "support/await_task.h"
 #include "support/media/player_window.h"
 #include "support/media/test_streams.h"
+#include "support/panel_api.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,20 +24,12 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QByteArray kSignedIn = "{\"user_info\":{\"auth\":1}}";
-
-QByteArray channelsAnswer() {
-    // "o" leaves One, Two, Four and Gone, in that order; Three goes.
-    const std::pair<int, const char*> channels[] = {
-        {1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Gone"}};
-    QJsonArray list;
-    for (const auto& [id, name] : channels)
-        list.append(QJsonObject{{u"name"_s, QString::fromUtf8(name)},
-                                {u"stream_type"_s, u"live"_s},
-                                {u"stream_id"_s, id},
-                                {u"category_id"_s, u"7"_s}});
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
+// "o" leaves One, Two, Four and Gone, in that order; Three goes.
+const QList<PanelChannel> kChannels{{1, u"One"_s, {}},
+                                    {2, u"Two"_s, {}},
+                                    {3, u"Three"_s, {}},
+                                    {4, u"Four"_s, {}},
+                                    {5, u"Gone"_s, {}}};
 
 // A programme on air from an hour ago to an hour from now.
 QByteArray guideOnAir(const QString& title) {
@@ -57,13 +49,7 @@ class ZapTest : public QObject {
     std::unique_ptr<AppWindow> m_app;
 
     QQuickItem* screen() const { return m_app->find(u"playerScreen"_s); }
-    Player* player() const {
-        auto* controller = screen()
-                               ->findChild<QQuickItem*>(u"videoView"_s)
-                               ->property("controller")
-                               .value<VideoController*>();
-        return controller ? controller->player() : nullptr;
-    }
+    Player* player() const { return playerOf(screen()->findChild<QQuickItem*>(u"videoView"_s)); }
     QString shownTitle() const {
         return textOf(screen()->findChild<QQuickItem*>(u"playerTitleBar"_s), u"titleText"_s);
     }
@@ -93,32 +79,17 @@ class ZapTest : public QObject {
     /// Signs in, opens the category, searches for "o" and plays the row of that name.
     void playFromSearchedList(const QString& name) {
         m_app = std::make_unique<AppWindow>(QSize(1280, 720));
-        signIn(*m_app, m_streams->server().origin());
-        m_app->click(m_app->find(u"liveTvTile"_s));
-        QVERIFY(m_app->waitForScreen(u"categoriesScreen"_s));
-        QQuickItem* sports = nullptr;
-        QTRY_VERIFY((sports = labelled(u"SPORTS"_s)) != nullptr);
-        m_app->click(sports);
-        QVERIFY(m_app->waitForScreen(u"liveTvScreen"_s));
+        QVERIFY(m_app->signIn({.server = m_streams->server().origin()}));
+        openCategory(*m_app, u"liveTvTile"_s, u"SPORTS"_s, u"liveTvScreen"_s);
         QTRY_COMPARE(onScreen(*m_app, u"channelList"_s)->property("count").toInt(), 5);
         m_app->type(onScreen(*m_app, u"searchInput"_s), u"o"_s);
         QTRY_COMPARE(onScreen(*m_app, u"channelList"_s)->property("count").toInt(), 4);
-        QQuickItem* row = nullptr;
-        for (QQuickItem* shown : shownRows(onScreen(*m_app, u"channelList"_s), u"channelRow"_s))
-            if (textOf(shown, u"channelName"_s) == name)
-                row = shown;
+        QQuickItem* row = channelRow(*m_app, name);
         QVERIFY(row);
         m_app->click(row);
         QVERIFY(m_app->waitForScreen(u"playerScreen"_s, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Playing, startTimeout);
         QVERIFY(screen()->property("zapping").toBool());
-    }
-
-    QQuickItem* labelled(const QString& label) const {
-        for (QQuickItem* item : itemsNamed(onScreen(*m_app, u"categoryGrid"_s), u"rowLabel"_s))
-            if (item->property("text").toString() == label)
-                return item;
-        return nullptr;
     }
 
     void clickButton(const QString& objectName) {
@@ -134,26 +105,22 @@ private Q_SLOTS:
         m_streams.emplace();
         QVERIFY2(m_streams->ok(), qPrintable(m_streams->error()));
         TestHttpServer& server = m_streams->server();
-        server.route("/player_api.php", [](const HttpRequest& request) {
-            const QString action = request.queryValue(u"action"_s).value_or(QString());
-            const QString stream = request.queryValue(u"stream_id"_s).value_or(QString());
-            if (action == u"get_live_categories")
-                return HttpResponse::withBody(R"([{"category_id":"7","category_name":"Sports"}])",
-                                              "application/json");
-            if (action == u"get_live_streams")
-                return HttpResponse::withBody(channelsAnswer(), "application/json");
-            if (action == u"get_short_epg" && stream == u"2")
-                return HttpResponse::withBody(guideOnAir(u"Evening News"_s), "application/json");
-            if (action == u"get_short_epg" && stream == u"1") {
-                // A guide far slower than the picture.
-                auto slow = HttpResponse::withBody(guideOnAir(u"Too Late"_s), "application/json");
-                slow.delayBeforeHeaders = std::chrono::seconds(8);
-                return slow;
-            }
-            if (action == u"get_short_epg")
-                return HttpResponse::withStatus(500);
-            return HttpResponse::withBody(kSignedIn, "application/json");
-        });
+        servePanel(
+            server,
+            {{u"get_live_categories"_s, jsonAnswer(categoriesAnswer({{u"7"_s, u"Sports"_s}}))},
+             {u"get_live_streams"_s, jsonAnswer(liveStreamsAnswer(kChannels))},
+             {u"get_short_epg"_s, [](const HttpRequest& request) {
+                  const QString stream = request.queryValue(u"stream_id"_s).value_or(QString());
+                  if (stream == u"2")
+                      return jsonAnswer(guideOnAir(u"Evening News"_s));
+                  if (stream == u"1") {
+                      // A guide far slower than the picture.
+                      auto slow = jsonAnswer(guideOnAir(u"Too Late"_s));
+                      slow.delayBeforeHeaders = std::chrono::seconds(8);
+                      return slow;
+                  }
+                  return HttpResponse::withStatus(500);
+              }}});
         const QByteArray picture = m_streams->bytes(u"/pattern.ts"_s);
         for (const int id : {1, 2, 3})
             server.route("/viewer/pw/" + QByteArray::number(id),
@@ -286,7 +253,6 @@ private Q_SLOTS:
         m_app->pressKey(Qt::Key_PageDown);
         QTRY_COMPARE_WITH_TIMEOUT(player()->state(), Player::State::Failed, startTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(bannerText(u"zapBannerName"_s).isEmpty(), 5000);
-        QTest::qWait(300);
         m_app->saveScreenshot(u"zap_failure"_s);
     }
 };

@@ -10,6 +10,7 @@
 #include "core/secrets/protected_value.h"
 #include "core/store/preference_store.h"
 #include "support/app/grid_panel.h"
+#include "support/app/source_reading.h"
 #include "support/await_task.h"
 
 #include <QAbstractItemModelTester>
@@ -26,10 +27,6 @@ namespace kevora::test {
 namespace {
 
 using State = ScreenRequest::State;
-
-bool settles(const ScreenRequest& request) {
-    return QTest::qWaitFor([&] { return request.state() != State::Loading; }, 10000);
-}
 
 StreamItemValue listed(std::int64_t id, const char* name, const char* type,
                        std::optional<std::string> icon = std::nullopt) {
@@ -85,8 +82,7 @@ class SeriesAndActionsTest : public QObject {
 
     /// How many entries the recent list holds in the store file right now, read directly.
     int storedRecentCount() const {
-        QSettings store(m_store->filePath(u"kevora.ini"_s), QSettings::IniFormat);
-        return int(store.value(u"recent_v1"_s).toStringList().size());
+        return int(storedTexts(m_store->path(), u"recent_v1"_s).size());
     }
 
     GridPanel m_panel;

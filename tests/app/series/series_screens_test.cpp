@@ -12,9 +12,6 @@
 #include "support/await_task.h"
 
 #include <QJsonObject>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -23,24 +20,13 @@ using namespace Qt::StringLiterals;
 namespace kevora::test {
 namespace {
 
-const QString kPlayerStandIn = QStringLiteral(KEVORA_STAND_IN_QML "/PlayerStandIn.qml");
-
-/// Every item drawn under `item`, by the visual tree.
-void collect(QQuickItem* item, QList<QQuickItem*>& into) {
-    for (QQuickItem* child : item->childItems()) {
-        into.append(child);
-        collect(child, into);
-    }
-}
-
 class SeriesScreensTest : public QObject {
     Q_OBJECT
 
     void openSeriesGrid(AppWindow& app) {
-        signIn(app, m_panel.origin());
-        standIn(app, u"player"_s, kPlayerStandIn);
-        openList(app, u"seriesTile"_s, u"ALL"_s);
-        QVERIFY(app.waitForScreen(u"seriesScreen"_s));
+        QVERIFY(app.signIn({.server = m_panel.origin()}));
+        standIn(app, u"player"_s);
+        openCategory(app, u"seriesTile"_s, u"ALL"_s, u"seriesScreen"_s);
     }
 
     void openDetails(AppWindow& app, const QString& series) {
@@ -54,22 +40,16 @@ class SeriesScreensTest : public QObject {
     /// What the details list shows from top to bottom below the plot: season headers and
     /// episode cards as "title / subtitle".
     static QStringList listed(AppWindow& app) {
-        QList<QQuickItem*> items;
-        collect(app.currentScreen()->findChild<QQuickItem*>(u"episodeList"_s), items);
+        QQuickItem* list = onScreen(app, u"episodeList"_s);
         QList<std::pair<qreal, QString>> rows;
-        for (QQuickItem* item : items) {
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == u"seasonHeader")
-                rows.append({item->mapToScene({}).y(), item->property("text").toString()});
-            else if (item->objectName() == u"episodeTitle")
-                rows.append({item->mapToScene({}).y(),
-                             item->property("text").toString() + u" / "_s +
-                                 item->parentItem()
-                                     ->findChild<QQuickItem*>(u"episodeSubtitle"_s)
-                                     ->property("text")
-                                     .toString()});
-        }
+        for (QQuickItem* header : itemsNamed(list, u"seasonHeader"_s))
+            if (header->isVisible())
+                rows.append({header->mapToScene({}).y(), header->property("text").toString()});
+        for (QQuickItem* title : itemsNamed(list, u"episodeTitle"_s))
+            if (title->isVisible())
+                rows.append({title->mapToScene({}).y(),
+                             title->property("text").toString() + u" / "_s +
+                                 textOf(title->parentItem(), u"episodeSubtitle"_s)});
         std::sort(rows.begin(), rows.end());
         QStringList texts;
         for (const auto& [y, text] : rows)
@@ -78,17 +58,10 @@ class SeriesScreensTest : public QObject {
     }
 
     static QQuickItem* episodeCard(AppWindow& app, const QString& title) {
-        QList<QQuickItem*> items;
-        collect(app.currentScreen(), items);
-        for (QQuickItem* item : items)
-            if (item->objectName() == u"episodeTitle" && item->property("text") == title)
+        for (QQuickItem* item : itemsNamed(app.currentScreen(), u"episodeTitle"_s))
+            if (item->property("text") == title)
                 return item->parentItem()->parentItem()->parentItem();
         return nullptr;
-    }
-
-    static int storedRecentCount(AppWindow& app) {
-        QSettings store(app.storeFolder() + u"/kevora.ini"_s, QSettings::IniFormat);
-        return int(store.value(u"recent_v1"_s).toStringList().size());
     }
 
     GridPanel m_panel;
@@ -131,10 +104,10 @@ private Q_SLOTS:
         QCOMPARE(onScreen(app, u"titleText"_s)->property("text").toString(), u"Harbour Lights"_s);
         // Opening records nothing; the details are asked for once.
         QTRY_COMPARE(listed(app).size(), 9);
-        QCOMPARE(storedRecentCount(app), 0);
+        QCOMPARE(storedTexts(app.storeFolder(), u"recent_v1"_s).size(), 0);
         QCOMPARE(m_panel.requestsFor(u"get_series_info"_s), before + 1);
         // Back on the grid the search is as it was and nothing is asked again.
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"seriesScreen"_s));
         QCOMPARE(onScreen(app, u"searchInput"_s)->property("text").toString(), u"HARBOUR"_s);
         QCOMPARE(shownNames(app), (QStringList{u"Harbour Lights"_s}));
@@ -163,11 +136,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(cover->mapToScene({cover->width() / 2, 0}).x() - 500) <= 1);
         QCOMPARE(name->mapToScene({}).y() - cover->mapToScene({0, 220}).y(), 14.0);
         // A title too long for its card ends in an ellipsis on one line.
-        QList<QQuickItem*> items;
-        collect(app.currentScreen(), items);
-        for (QQuickItem* item : items)
-            if (item->objectName() == u"episodeTitle" &&
-                item->property("text").toString().startsWith(u"An Episode"_s)) {
+        for (QQuickItem* item : itemsNamed(app.currentScreen(), u"episodeTitle"_s))
+            if (item->property("text").toString().startsWith(u"An Episode"_s)) {
                 QVERIFY(item->property("truncated").toBool());
                 QCOMPARE(item->property("lineCount").toInt(), 1);
             }
@@ -195,17 +165,13 @@ private Q_SLOTS:
     void playingAnEpisodeRecordsItFirst() {
         AppWindow app({1000, 1400});
         openDetails(app, u"Harbour Lights"_s);
-        int recordedWhenOpened = -1;
-        connect(app.navigation(), SIGNAL(currentItemChanged()), this, SLOT(noteRecent()));
-        m_noteRecent = [&] {
-            if (app.currentScreen()->objectName() == u"playerStandIn")
-                recordedWhenOpened = storedRecentCount(app);
-        };
+        const NoteOnOpening recordedWhenOpened(app, u"standInPlayer"_s, [&app] {
+            return int(storedTexts(app.storeFolder(), u"recent_v1"_s).size());
+        });
         QTRY_VERIFY(episodeCard(app, u"Arrival"_s) != nullptr);
         app.click(episodeCard(app, u"Arrival"_s));
-        QVERIFY(app.waitForScreen(u"playerStandIn"_s));
-        m_noteRecent = {};
-        QCOMPARE(recordedWhenOpened, 1);
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
+        QCOMPARE(recordedWhenOpened.noted(), 1);
         const QString url = m_panel.origin() + u"/series/viewer/pw/101.mp4"_s;
         // The player shows the episode's title alone.
         QCOMPARE(app.currentScreen()->property("title").toString(), u"Arrival"_s);
@@ -218,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(recent.value->front().icon, std::optional(m_panel.poster(4)));
         // Back from the player, the details are there without a new request.
         const int before = m_panel.requestsFor(u"get_series_info"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
         QCOMPARE(listed(app).size(), 9);
         QCOMPARE(m_panel.requestsFor(u"get_series_info"_s), before);
@@ -242,7 +208,7 @@ private Q_SLOTS:
         setProtectionKeyFolder(app.storeFolder() + u"/keys"_s);
         QVERIFY(QMetaObject::invokeMethod(episodeCard(app, u"Return"_s), "clicked"));
         QCOMPARE(app.currentScreen()->objectName(), u"seriesDetailsScreen"_s);
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"seriesScreen"_s));
         QTRY_COMPARE(awaitTask(RecentHistory::all()).value->size(), 1u);
         QTest::qWait(300);
@@ -252,30 +218,22 @@ private Q_SLOTS:
     void opensFromASeriesEntryAlone() {
         // As the favorites screen opens it: an entry read back from the store, nothing else.
         AppWindow app({1000, 1400});
-        signIn(app, m_panel.origin());
-        standIn(app, u"player"_s, kPlayerStandIn);
+        QVERIFY(app.signIn({.server = m_panel.origin()}));
+        standIn(app, u"player"_s);
         StreamItem stored;
         stored.id = 1001;
         stored.name = "Harbour Lights";
         stored.type = "series";
         stored.icon = m_panel.poster(4).toStdString();
-        QQuickItem* home = app.currentScreen();
-        QQmlEngine* engine = qmlEngine(home);
-        QJSValue properties = engine->newObject();
-        properties.setProperty(u"series"_s,
-                               engine->toScriptValue(StreamItemValue(std::move(stored))));
-        QQmlExpression account(qmlContext(home), home, u"screen.account"_s);
-        properties.setProperty(u"account"_s, engine->toScriptValue(account.evaluate()));
-        QQmlExpression lookup(qmlContext(home), home, u"Routes"_s);
-        QJSValue table = engine->toScriptValue(lookup.evaluate().value<QObject*>());
-        const QJSValue opened = table.property(u"open"_s).callWithInstance(
-            table, {engine->toScriptValue(home), QJSValue(u"seriesDetails"_s), properties});
-        QVERIFY2(!opened.isError(), qPrintable(opened.toString()));
+        QVERIFY(
+            app.openRoute(u"seriesDetails"_s,
+                          {{u"series"_s, QVariant::fromValue(StreamItemValue(std::move(stored)))},
+                           {u"account"_s, app.currentScreen()->property("account")}}));
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
         QTRY_COMPARE(listed(app).size(), 9);
         QTRY_VERIFY(episodeCard(app, u"Finale"_s) != nullptr);
         app.click(episodeCard(app, u"Finale"_s));
-        QVERIFY(app.waitForScreen(u"playerStandIn"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QCOMPARE(awaitTask(RecentHistory::all()).value->front().title,
                  u"Harbour Lights - Finale"_s);
     }
@@ -299,9 +257,9 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Down);
         QCOMPARE(list->property("currentIndex").toInt(), 2);
         app.pressKey(Qt::Key_Return);
-        QVERIFY(app.waitForScreen(u"playerStandIn"_s));
+        QVERIFY(app.waitForScreen(u"standInPlayer"_s));
         QVERIFY(app.currentScreen()->property("title").toString().startsWith(u"An Episode"_s));
-        pop(app);
+        app.pop();
         QVERIFY(app.waitForScreen(u"seriesDetailsScreen"_s));
         QTRY_VERIFY(list->hasActiveFocus());
         // Escape goes back to the grid, where the keys are again.
@@ -311,15 +269,6 @@ private Q_SLOTS:
         app.pressKey(Qt::Key_Right);
         QCOMPARE(grid->property("currentIndex").toInt(), 1);
     }
-
-public Q_SLOTS:
-    void noteRecent() {
-        if (m_noteRecent)
-            m_noteRecent();
-    }
-
-private:
-    std::function<void()> m_noteRecent;
 };
 
 } // namespace

@@ -4,20 +4,35 @@
 #include "app/shell/app_assets.h"
 #include "core/secrets/protected_value.h"
 #include "core/store/preference_store.h"
+#include "support/demo_server_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickStyle>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace kevora::test {
 
-void prepareAppEnvironment() {
+SignInDetails demoAccount(const DemoServerProcess& server, int homeTimeoutMs) {
+    return {.server = server.origin,
+            .username = server.username,
+            .password = server.password,
+            .homeTimeoutMs = homeTimeoutMs};
+}
+
+void prepareAppEnvironment(SceneGraph sceneGraph) {
+    if (sceneGraph == SceneGraph::OpenGL)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QQuickStyle::setStyle(u"Material"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setOrganizationName(u"Kevora"_s);
@@ -97,20 +112,92 @@ void AppWindow::click(QQuickItem* item) {
 void AppWindow::type(QQuickItem* field, const QString& text) {
     click(field);
     QVERIFY(field->hasActiveFocus());
+    typeKeys(text);
+}
+
+void AppWindow::moveMouseAway() {
+    QTest::mouseMove(m_view.get(), QPoint(1, 1));
+}
+
+void AppWindow::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(m_view.get(), key, modifiers);
+}
+
+void AppWindow::typeKeys(const QString& text) {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, m_view.get(), Qt::Key_unknown, QString(character), {});
 }
 
-void AppWindow::pressKey(Qt::Key key) {
-    QTest::keyClick(m_view.get(), key);
+void AppWindow::pop() {
+    QQmlExpression pop(qmlContext(navigation()), navigation(), u"pop()"_s);
+    pop.evaluate();
+    QVERIFY2(!pop.hasError(), qPrintable(pop.error().toString()));
+}
+
+bool AppWindow::signIn(const SignInDetails& details) {
+    const auto onTop = [this] {
+        return currentScreen() == nullptr ? u"nothing"_s : currentScreen()->objectName();
+    };
+    if (!waitForScreen(u"loginScreen"_s)) {
+        qWarning("Signing in: no sign-in screen, %s on top", qPrintable(onTop()));
+        return false;
+    }
+    if (details.requestTimeLimitMs > 0)
+        currentScreen()
+            ->findChild<QObject*>(u"controller"_s)
+            ->setProperty("timeLimit", details.requestTimeLimitMs);
+    type(find(u"serverField"_s), details.server);
+    type(find(u"usernameField"_s), details.username);
+    type(find(u"passwordField"_s), details.password);
+    click(find(u"signInButton"_s));
+    if (!details.waitForHome || waitForScreen(u"homeScreen"_s, details.homeTimeoutMs))
+        return true;
+    const QQuickItem* error = find(u"errorText"_s);
+    qWarning("Signing in: home did not follow, %s on top, the sign-in screen saying \"%s\"",
+             qPrintable(onTop()),
+             error != nullptr && error->isVisible() ? qPrintable(error->property("text").toString())
+                                                    : "nothing");
+    return false;
 }
 
 QImage AppWindow::saveScreenshot(const QString& name) {
     return test::saveScreenshot(*m_view, name);
 }
 
+bool waitForStillPicture(QQuickWindow& window) {
+    // The scene graph draws only when something changed: a picture is still once no frame has
+    // come for a while. The shortest wait leaves time for what a step just started to draw.
+    constexpr qint64 shortestMs = 300;
+    constexpr qint64 quietMs = 200;
+    constexpr int longestMs = 1000;
+    // Frames are swapped on the render thread, which may still be in one as the wait ends.
+    struct Frames {
+        QElapsedTimer clock;
+        std::atomic<qint64> lastMs{0};
+    };
+    const auto frames = std::make_shared<Frames>();
+    frames->clock.start();
+    const QMetaObject::Connection watching = QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [frames] { frames->lastMs.store(frames->clock.elapsed()); }, Qt::DirectConnection);
+    const bool still = QTest::qWaitFor(
+        [&frames] {
+            const qint64 now = frames->clock.elapsed();
+            return now >= shortestMs && now - frames->lastMs.load() >= quietMs;
+        },
+        longestMs);
+    QObject::disconnect(watching);
+    return still;
+}
+
+QImage stillPicture(QQuickWindow& window) {
+    // One that keeps moving is taken as it is.
+    waitForStillPicture(window);
+    return window.grabWindow();
+}
+
 QImage saveScreenshot(QQuickWindow& window, const QString& name) {
-    const QImage shot = window.grabWindow();
+    const QImage shot = stillPicture(window);
     // QVERIFY returns from the function it stands in: the test is failed, and goes on with the
     // picture it has.
     [&] {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "support/app/app_window.h"
-#include "support/test_http_server.h"
+#include "support/app/screen_driver.h"
+#include "support/panel_api.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -59,24 +60,8 @@ QJsonObject episodeObject(const QString& id, const QString& title, int number);
 
 /// Writes a list of texts under `key` into the window's store before the app starts.
 void storeTexts(const QString& storeFolder, const QString& key, const QStringList& texts);
-
-/// Signs in through the sign-in screen as the user "viewer" with the password "pw".
-void signIn(AppWindow& app, const QString& origin);
-/// From home: opens a section's tile, then the entry of the categories screen with that label.
-void openList(AppWindow& app, const QString& tile, const QString& label);
-/// Points a route at a recording screen (qml/StandInScreen.qml for the list screens,
-/// qml/PlayerStandIn.qml for the player).
-void standIn(AppWindow& app, const QString& route, const QString& file);
-/// Opens a route from the home screen (named `screen` in the expression) with the properties
-/// the expression gives, as a tile of home or the favorites would.
-void openRoute(AppWindow& app, const QString& route, const QString& properties);
-/// Takes the top screen off the navigation stack, as its back button does.
-void pop(AppWindow& app);
-/// Types into whatever has the focus, key by key.
-void typeKeys(AppWindow& app, const QString& text);
-
-/// The item of that object name on the screen on top (not on those under it).
-QQuickItem* onScreen(AppWindow& app, const QString& objectName);
+/// The list of texts under `key` in the store's file right now, read directly.
+QStringList storedTexts(const QString& storeFolder, const QString& key);
 
 /// The poster tiles the grid shows whole or in part, in reading order.
 QList<QQuickItem*> shownTiles(AppWindow& app);

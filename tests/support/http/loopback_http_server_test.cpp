@@ -1,11 +1,9 @@
 #include "support/http/http_file_response.h"
+#include "support/http_fetch.h"
 #include "support/test_http_server.h"
 
-#include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
-#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,40 +11,14 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using kevora::test::fetch;
+using kevora::test::Fetched;
 using kevora::test::HttpBodySource;
 using kevora::test::HttpRequest;
 using kevora::test::HttpResponse;
 using kevora::test::TestHttpServer;
 
 namespace {
-
-struct Fetched {
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray contentType;
-    QByteArray contentRange;
-    QByteArray body;
-    qint64 elapsedMs = 0;
-};
-
-Fetched fetch(const QString& url, const QByteArray& range = {}) {
-    QNetworkAccessManager manager;
-    QElapsedTimer clock;
-    clock.start();
-    QNetworkRequest request{QUrl(url)};
-    if (!range.isEmpty())
-        request.setRawHeader("Range", range);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    if (!finished.wait(10000))
-        return {QNetworkReply::TimeoutError, 0, {}, {}, {}, 0};
-    return {reply->error(),
-            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-            reply->rawHeader("Content-Type"),
-            reply->rawHeader("Content-Range"),
-            reply->readAll(),
-            clock.elapsed()};
-}
 
 /// Gives "ab" once nothing is ready, then "cd", then ends; its size is not known in advance.
 class TrickleSource : public HttpBodySource {
@@ -123,20 +95,20 @@ void TestLoopbackHttpServer::answersTheRoute() {
     response.noContentLength = noContentLength;
     server.route("/data", response);
 
-    const Fetched got = fetch(server.url(u"/data"_s));
+    const Fetched got = fetch(QUrl(server.url(u"/data"_s)));
     QCOMPARE(got.error, QNetworkReply::NoError);
     QCOMPARE(got.status, 200);
     QCOMPARE(got.contentType, QByteArray("application/json; charset=utf-8"));
     QCOMPARE(got.body, body);
 
-    const Fetched missing = fetch(server.url(u"/elsewhere"_s));
+    const Fetched missing = fetch(QUrl(server.url(u"/elsewhere"_s)));
     QCOMPARE(missing.status, 404);
 }
 
 void TestLoopbackHttpServer::recordsPathAndQuery() {
     TestHttpServer server;
     server.route("/p", HttpResponse::withStatus(204));
-    fetch(server.url(u"/p?name=a%26b%20c+d&e=%C3%A9&flag"_s));
+    fetch(QUrl(server.url(u"/p?name=a%26b%20c+d&e=%C3%A9&flag"_s)));
     QCOMPARE(server.requests().size(), 1);
     const HttpRequest& request = server.requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -154,7 +126,7 @@ void TestLoopbackHttpServer::delaysBeforeHeadersAndBodyEnd() {
     response.delayBeforeHeaders = 150ms;
     response.delayBeforeBodyEnd = 150ms;
     server.route("/slow", response);
-    const Fetched got = fetch(server.url(u"/slow"_s));
+    const Fetched got = fetch(QUrl(server.url(u"/slow"_s)));
     QCOMPARE(got.body, QByteArray("hello"));
     QVERIFY2(got.elapsedMs >= 300, QByteArray::number(got.elapsedMs).constData());
 }
@@ -164,7 +136,7 @@ void TestLoopbackHttpServer::dropsTheConnectionMidBody() {
     HttpResponse response = HttpResponse::withBody(QByteArray(1000, 'y'), "text/plain");
     response.dropAfterBodyBytes = 10;
     server.route("/drop", response);
-    const Fetched got = fetch(server.url(u"/drop"_s));
+    const Fetched got = fetch(QUrl(server.url(u"/drop"_s)));
     QCOMPARE(got.error, QNetworkReply::RemoteHostClosedError);
 }
 
@@ -239,7 +211,7 @@ void TestLoopbackHttpServer::servesFileRanges() {
         return kevora::test::fileResponse(request, dir.filePath(u"none"_s), "video/mp4");
     });
 
-    const Fetched got = fetch(server.url(u"/media"_s), range);
+    const Fetched got = fetch(QUrl(server.url(u"/media"_s)), range);
     QCOMPARE(got.status, status);
     QCOMPARE(got.contentRange, contentRange);
     if (status != 416) {
@@ -247,7 +219,7 @@ void TestLoopbackHttpServer::servesFileRanges() {
         QCOMPARE(got.body.size(), length);
         QVERIFY(got.body == content.mid(first, length));
     }
-    QCOMPARE(fetch(server.url(u"/missing"_s), range).status, 404);
+    QCOMPARE(fetch(QUrl(server.url(u"/missing"_s)), range).status, 404);
 }
 
 void TestLoopbackHttpServer::streamsBodiesFromSources() {
@@ -267,11 +239,11 @@ void TestLoopbackHttpServer::streamsBodiesFromSources() {
     // Without a known size the body ends with the connection, kept-alive or not; and each
     // answer gets a fresh source.
     for (int i = 0; i < 2; ++i) {
-        const Fetched got = fetch(server.url(u"/trickle"_s));
+        const Fetched got = fetch(QUrl(server.url(u"/trickle"_s)));
         QCOMPARE(got.error, QNetworkReply::NoError);
         QCOMPARE(got.body, QByteArray("abcd"));
     }
-    QCOMPARE(fetch(server.url(u"/failing"_s)).error, QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(fetch(QUrl(server.url(u"/failing"_s))).error, QNetworkReply::RemoteHostClosedError);
 }
 
 QTEST_GUILESS_MAIN(TestLoopbackHttpServer)

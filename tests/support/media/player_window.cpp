@@ -69,6 +69,12 @@ void PlayerWindow::attachView() {
     m_view->setProperty("controller", QVariant::fromValue(m_controller));
 }
 
+Player* playerOf(const QQuickItem* videoView) {
+    const auto* controller =
+        videoView ? videoView->property("controller").value<VideoController*>() : nullptr;
+    return controller ? controller->player() : nullptr;
+}
+
 int PlayerWindow::framesRendered() const {
     return m_view->property("framesRendered").toInt();
 }

@@ -17,6 +17,9 @@ void prepareMediaLibrary();
 /// Whether each colour channel is within `tolerance` of the expected one.
 bool isNear(QColor actual, QColor expected, int tolerance = 60);
 
+/// The player a video view shows, through its controller; null while it has none.
+Player* playerOf(const QQuickItem* videoView);
+
 /// How long a stream may take from opening to its first frame on a busy machine.
 inline constexpr int startTimeout = 15000;
 

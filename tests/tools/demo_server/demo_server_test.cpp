@@ -5,19 +5,16 @@
 #include "core/xtream/xtream_api.h"
 #include "support/await_task.h"
 #include "support/demo_server_process.h"
+#include "support/http_fetch.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 #include <QUrlQuery>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using kevora::Category;
@@ -31,6 +28,8 @@ using kevora::XtreamApi;
 using kevora::XtreamException;
 using kevora::test::awaitTask;
 using kevora::test::DemoServerProcess;
+using kevora::test::fetch;
+using kevora::test::Fetched;
 
 Q_DECLARE_METATYPE(SectionKind)
 Q_DECLARE_METATYPE(std::string)
@@ -56,46 +55,6 @@ QUrl apiUrl(const DemoServerProcess& server, const QString& action,
     QUrl url(server.origin + u"/player_api.php"_s);
     url.setQuery(query);
     return url;
-}
-
-struct Fetched {
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;
-    QByteArray contentType;
-    QByteArray contentRange;
-    QByteArray connection;
-    QByteArray body;
-    qint64 elapsedMs = 0;
-};
-
-/// GETs the URL; stops reading once `enough` bytes have arrived (for endless live streams).
-Fetched fetch(const QUrl& url, const QByteArray& range = {}, qint64 enough = -1) {
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    if (!range.isEmpty())
-        request.setRawHeader("Range", range);
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    Fetched got;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
-        got.body += reply->readAll();
-        if (enough >= 0 && got.body.size() >= enough)
-            reply->abort();
-    });
-    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    if (!finished.wait(15000)) {
-        got.error = QNetworkReply::TimeoutError;
-        return got;
-    }
-    got.body += reply->readAll();
-    got.error = reply->error();
-    got.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    got.contentType = reply->rawHeader("Content-Type");
-    got.contentRange = reply->rawHeader("Content-Range");
-    got.connection = reply->rawHeader("Connection");
-    got.elapsedMs = clock.elapsed();
-    return got;
 }
 
 bool hasLettersBeyondAscii(const std::string& utf8) {

@@ -1,12 +1,13 @@
 import QtQuick
 
-// Stands in for the player screen and keeps what it was given.
+// Stands in for the player screen, and keeps every property a screen opens the player with.
 Rectangle {
-    objectName: "playerStandIn"
+    objectName: "standInPlayer"
     color: "black"
 
     property var account
     property string title
     property string url
     property string resumeKey
+    property var zap
 }
