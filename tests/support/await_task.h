@@ -15,7 +15,7 @@ namespace kevora::test {
 /// How an awaited task ended: its value, or what it threw, or neither when it did not finish in
 /// time.
 template <typename T>
-struct TaskOutcome {
+struct AwaitedTask {
     std::optional<T> value;
     std::exception_ptr error;
     bool finished = false;
@@ -26,7 +26,7 @@ namespace detail {
 /// What the waiting side and the collecting coroutine share; the coroutine may outlive the wait.
 template <typename T>
 struct Waiting {
-    TaskOutcome<T> outcome;
+    AwaitedTask<T> outcome;
     QEventLoop* loop = nullptr; ///< the loop to end when the task ends, while one waits
 };
 
@@ -53,7 +53,7 @@ inline QCoro::Task<bool> finishing(QCoro::Task<> task) {
 /// bare nested loop, a task that throws ends the wait too. The loop runs without pauses, so that
 /// a transfer of many parts goes at full speed.
 template <typename T>
-TaskOutcome<T> awaitTask(QCoro::Task<T> task,
+AwaitedTask<T> awaitTask(QCoro::Task<T> task,
                          std::chrono::milliseconds limit = std::chrono::seconds(15)) {
     auto waiting = std::make_shared<detail::Waiting<T>>();
     QCoro::Task<> collecting = detail::collectOutcome(std::move(task), waiting);
@@ -70,7 +70,7 @@ TaskOutcome<T> awaitTask(QCoro::Task<T> task,
 }
 
 /// The same for a task without a value: `value` holds true once it has finished.
-inline TaskOutcome<bool> awaitTask(QCoro::Task<> task,
+inline AwaitedTask<bool> awaitTask(QCoro::Task<> task,
                                    std::chrono::milliseconds limit = std::chrono::seconds(15)) {
     return awaitTask(detail::finishing(std::move(task)), limit);
 }

@@ -9,7 +9,7 @@ namespace kevora::test {
 /// Runs `task` to its end; gives its value or rethrows what it threw.
 template <typename T>
 T await(QCoro::Task<T> task) {
-    TaskOutcome<T> outcome = awaitTask(std::move(task));
+    AwaitedTask<T> outcome = awaitTask(std::move(task));
     if (!outcome.finished)
         throw std::runtime_error("the task did not finish in time");
     if (outcome.error)

@@ -56,13 +56,13 @@ QtObject {
     }
 
     // Puts the route's screen with `properties` in the place of `from` in its navigation stack;
-    // gives the new screen, or null when the route leads nowhere yet. `immediate` skips the
-    // transition (for a screen that replaces one the user never saw).
-    function replace(from, name, properties, immediate) {
+    // gives the new screen, or null when the route leads nowhere yet. `withoutTransition` skips
+    // the transition (for a screen that replaces one the user never saw).
+    function replace(from, name, properties, withoutTransition) {
         if (!has(name))
             return null;
         return _stack().replace(from, screens[name], properties || {},
-                                immediate === true || this.immediate[name] === true);
+                                withoutTransition === true || immediate[name] === true);
     }
 
     // Takes `from` off its navigation stack when it is on top, back to the screen under it; a

@@ -131,7 +131,7 @@ QString shown(const std::exception_ptr& error) {
 /// A call's result in a few words, or what the user is told when it fails.
 template <typename T>
 QString outcomeOf(QCoro::Task<T> task) {
-    const kevora::test::TaskOutcome<T> outcome = awaitTask(std::move(task), 30s);
+    const kevora::test::AwaitedTask<T> outcome = awaitTask(std::move(task), 30s);
     if (!outcome.finished)
         return u"unfinished"_s;
     if (outcome.error)

@@ -54,7 +54,7 @@ QString describe(const StreamList& items) {
 }
 
 template <typename T>
-QString describe(const kevora::test::TaskOutcome<T>& outcome) {
+QString describe(const kevora::test::AwaitedTask<T>& outcome) {
     if (!outcome.finished)
         return u"unfinished"_s;
     if (outcome.error)

@@ -1,5 +1,5 @@
 #include "support/http/http_file_response.h"
-#include "support/http_fetch.h"
+#include "support/plain_get.h"
 #include "support/test_http_server.h"
 
 #include <QNetworkReply>
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using kevora::test::fetch;
+using kevora::test::plainGet;
 using kevora::test::Fetched;
 using kevora::test::HttpBodySource;
 using kevora::test::HttpRequest;
@@ -95,20 +95,20 @@ void TestLoopbackHttpServer::answersTheRoute() {
     response.noContentLength = noContentLength;
     server.route("/data", response);
 
-    const Fetched got = fetch(QUrl(server.url(u"/data"_s)));
+    const Fetched got = plainGet(QUrl(server.url(u"/data"_s)));
     QCOMPARE(got.error, QNetworkReply::NoError);
     QCOMPARE(got.status, 200);
     QCOMPARE(got.contentType, QByteArray("application/json; charset=utf-8"));
     QCOMPARE(got.body, body);
 
-    const Fetched missing = fetch(QUrl(server.url(u"/elsewhere"_s)));
+    const Fetched missing = plainGet(QUrl(server.url(u"/elsewhere"_s)));
     QCOMPARE(missing.status, 404);
 }
 
 void TestLoopbackHttpServer::recordsPathAndQuery() {
     TestHttpServer server;
     server.route("/p", HttpResponse::withStatus(204));
-    fetch(QUrl(server.url(u"/p?name=a%26b%20c+d&e=%C3%A9&flag"_s)));
+    plainGet(QUrl(server.url(u"/p?name=a%26b%20c+d&e=%C3%A9&flag"_s)));
     QCOMPARE(server.requests().size(), 1);
     const HttpRequest& request = server.requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -126,7 +126,7 @@ void TestLoopbackHttpServer::delaysBeforeHeadersAndBodyEnd() {
     response.delayBeforeHeaders = 150ms;
     response.delayBeforeBodyEnd = 150ms;
     server.route("/slow", response);
-    const Fetched got = fetch(QUrl(server.url(u"/slow"_s)));
+    const Fetched got = plainGet(QUrl(server.url(u"/slow"_s)));
     QCOMPARE(got.body, QByteArray("hello"));
     QVERIFY2(got.elapsedMs >= 300, QByteArray::number(got.elapsedMs).constData());
 }
@@ -136,7 +136,7 @@ void TestLoopbackHttpServer::dropsTheConnectionMidBody() {
     HttpResponse response = HttpResponse::withBody(QByteArray(1000, 'y'), "text/plain");
     response.dropAfterBodyBytes = 10;
     server.route("/drop", response);
-    const Fetched got = fetch(QUrl(server.url(u"/drop"_s)));
+    const Fetched got = plainGet(QUrl(server.url(u"/drop"_s)));
     QCOMPARE(got.error, QNetworkReply::RemoteHostClosedError);
 }
 
@@ -211,7 +211,7 @@ void TestLoopbackHttpServer::servesFileRanges() {
         return kevora::test::fileResponse(request, dir.filePath(u"none"_s), "video/mp4");
     });
 
-    const Fetched got = fetch(QUrl(server.url(u"/media"_s)), range);
+    const Fetched got = plainGet(QUrl(server.url(u"/media"_s)), range);
     QCOMPARE(got.status, status);
     QCOMPARE(got.contentRange, contentRange);
     if (status != 416) {
@@ -219,7 +219,7 @@ void TestLoopbackHttpServer::servesFileRanges() {
         QCOMPARE(got.body.size(), length);
         QVERIFY(got.body == content.mid(first, length));
     }
-    QCOMPARE(fetch(QUrl(server.url(u"/missing"_s)), range).status, 404);
+    QCOMPARE(plainGet(QUrl(server.url(u"/missing"_s)), range).status, 404);
 }
 
 void TestLoopbackHttpServer::streamsBodiesFromSources() {
@@ -239,11 +239,11 @@ void TestLoopbackHttpServer::streamsBodiesFromSources() {
     // Without a known size the body ends with the connection, kept-alive or not; and each
     // answer gets a fresh source.
     for (int i = 0; i < 2; ++i) {
-        const Fetched got = fetch(QUrl(server.url(u"/trickle"_s)));
+        const Fetched got = plainGet(QUrl(server.url(u"/trickle"_s)));
         QCOMPARE(got.error, QNetworkReply::NoError);
         QCOMPARE(got.body, QByteArray("abcd"));
     }
-    QCOMPARE(fetch(QUrl(server.url(u"/failing"_s))).error, QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(plainGet(QUrl(server.url(u"/failing"_s))).error, QNetworkReply::RemoteHostClosedError);
 }
 
 QTEST_GUILESS_MAIN(TestLoopbackHttpServer)

@@ -5,7 +5,7 @@
 #include "core/xtream/xtream_api.h"
 #include "support/await_task.h"
 #include "support/demo_server_process.h"
-#include "support/http_fetch.h"
+#include "support/plain_get.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +28,7 @@ using kevora::XtreamApi;
 using kevora::XtreamException;
 using kevora::test::awaitTask;
 using kevora::test::DemoServerProcess;
-using kevora::test::fetch;
+using kevora::test::plainGet;
 using kevora::test::Fetched;
 
 Q_DECLARE_METATYPE(SectionKind)
@@ -191,7 +191,7 @@ void TestDemoServer::listsEverySection() {
 
     const StreamItem& first = (*whole)->front();
     QVERIFY(first.icon);
-    const Fetched picture = fetch(QUrl(QString::fromStdString(*first.icon)));
+    const Fetched picture = plainGet(QUrl(QString::fromStdString(*first.icon)));
     QCOMPARE(picture.status, 200);
     // Logos keep their transparent corners as PNG; posters and covers come as JPEG.
     if (kind == SectionKind::Live) {
@@ -216,7 +216,7 @@ void TestDemoServer::hasASeriesWithTwoSeasons() {
     QCOMPARE(info->episodes.back().season, 2);
     for (const kevora::Episode& episode : info->episodes) {
         QVERIFY(!episode.title.empty());
-        QCOMPARE(fetch(QUrl(client.episodeUrl(episode)), "bytes=0-99").status, 206);
+        QCOMPARE(plainGet(QUrl(client.episodeUrl(episode)), "bytes=0-99").status, 206);
     }
 }
 
@@ -263,8 +263,8 @@ void TestDemoServer::writesTheGuideInItsZone() {
     const QString streamId = QString::number((*channels)->front().id);
 
     const QJsonArray sent =
-        QJsonDocument::fromJson(fetch(apiUrl(server, u"get_short_epg"_s,
-                                             {{u"stream_id"_s, streamId}, {u"limit"_s, u"4"_s}}))
+        QJsonDocument::fromJson(plainGet(apiUrl(server, u"get_short_epg"_s,
+                                                {{u"stream_id"_s, streamId}, {u"limit"_s, u"4"_s}}))
                                     .body)
             .object()[u"epg_listings"_s]
             .toArray();
@@ -329,11 +329,11 @@ void TestDemoServer::playsEveryStreamForm() {
     QVERIFY(item != (*items)->end());
     const QUrl url(client.streamUrl(*item));
     const XtreamApi wrong(XtreamAccount(m_server.origin, m_server.username, u"wrong"_s));
-    QCOMPARE(fetch(QUrl(wrong.streamUrl(*item))).status, 401);
+    QCOMPARE(plainGet(QUrl(wrong.streamUrl(*item))).status, 401);
 
     if (kind == SectionKind::Live) {
         // Live: an endless MPEG-TS; read the first few packets and hang up.
-        const Fetched live = fetch(url, {}, 64 * 188);
+        const Fetched live = plainGet(url, {}, 64 * 188);
         QCOMPARE(live.status, 200);
         QCOMPARE(live.contentType, contentType);
         QVERIFY(live.body.size() >= 64 * 188);
@@ -341,13 +341,13 @@ void TestDemoServer::playsEveryStreamForm() {
         QCOMPARE(live.body.at(188), char(0x47));
         return;
     }
-    const Fetched whole = fetch(url);
+    const Fetched whole = plainGet(url);
     QCOMPARE(whole.status, 200);
     QCOMPARE(whole.contentType, contentType);
     QVERIFY(whole.body.size() > 100'000);
     // A seek: the second half, as a player asks for it.
     const qint64 middle = whole.body.size() / 2;
-    const Fetched tailPart = fetch(url, "bytes=" + QByteArray::number(middle) + '-');
+    const Fetched tailPart = plainGet(url, "bytes=" + QByteArray::number(middle) + '-');
     QCOMPARE(tailPart.status, 206);
     QCOMPARE(tailPart.contentRange, "bytes " + QByteArray::number(middle) + '-' +
                                         QByteArray::number(whole.body.size() - 1) + '/' +
@@ -365,24 +365,24 @@ void TestDemoServer::misbehavesWhenAsked() {
     QCOMPARE(server.username, u"tester"_s);
     QCOMPARE(server.password, u"s3cret"_s);
 
-    const Fetched list = fetch(apiUrl(server, u"get_live_streams"_s));
+    const Fetched list = plainGet(apiUrl(server, u"get_live_streams"_s));
     QCOMPARE(QJsonDocument::fromJson(list.body).array().size(), 1000);
     QVERIFY2(list.elapsedMs >= 300, QByteArray::number(list.elapsedMs).constData());
     QCOMPARE(list.connection.toLower(), QByteArray("close"));
 
     const Fetched refused =
-        fetch(QUrl(server.origin + u"/player_api.php?username=tester&password=nope&"_s));
+        plainGet(QUrl(server.origin + u"/player_api.php?username=tester&password=nope&"_s));
     QCOMPARE(refused.status, 401);
     QCOMPARE(refused.contentType, QByteArray("text/html"));
     QVERIFY(refused.body.contains("<html>"));
 
     // The last series has no episodes yet; its empty objects come as arrays.
     const QJsonArray series =
-        QJsonDocument::fromJson(fetch(apiUrl(server, u"get_series"_s)).body).array();
+        QJsonDocument::fromJson(plainGet(apiUrl(server, u"get_series"_s)).body).array();
     const QString last = QString::number(series.last()[u"series_id"_s].toInteger());
     const QJsonObject info =
         QJsonDocument::fromJson(
-            fetch(apiUrl(server, u"get_series_info"_s, {{u"series_id"_s, last}})).body)
+            plainGet(apiUrl(server, u"get_series_info"_s, {{u"series_id"_s, last}})).body)
             .object();
     QVERIFY(info[u"episodes"_s].isArray());
     QVERIFY(info[u"info"_s].isObject());
@@ -396,18 +396,18 @@ void TestDemoServer::cutsWholeSectionsAndSendsSlowlyWhenAsked() {
              qPrintable(server.errorText()));
 
     // The whole section ends cleanly after 10 KiB, mid-list; a category comes whole.
-    const Fetched whole = fetch(apiUrl(server, u"get_vod_streams"_s));
+    const Fetched whole = plainGet(apiUrl(server, u"get_vod_streams"_s));
     QCOMPARE(whole.error, QNetworkReply::NoError);
     QCOMPARE(whole.body.size(), 10240);
     QVERIFY(!whole.body.trimmed().endsWith(']'));
     QVERIFY2(whole.elapsedMs >= 800 && whole.elapsedMs < 5000,
              QByteArray::number(whole.elapsedMs).constData());
     const QJsonArray categories =
-        QJsonDocument::fromJson(fetch(apiUrl(server, u"get_vod_categories"_s)).body).array();
+        QJsonDocument::fromJson(plainGet(apiUrl(server, u"get_vod_categories"_s)).body).array();
     QVERIFY(!categories.isEmpty());
     const QString first = categories.first()[u"category_id"_s].toString();
     const Fetched category =
-        fetch(apiUrl(server, u"get_vod_streams"_s, {{u"category_id"_s, first}}));
+        plainGet(apiUrl(server, u"get_vod_streams"_s, {{u"category_id"_s, first}}));
     QVERIFY(!QJsonDocument::fromJson(category.body).array().isEmpty());
 }
 

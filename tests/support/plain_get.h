@@ -21,6 +21,6 @@ struct Fetched {
 /// GETs the URL through a network access manager of its own, with that Range header unless it
 /// is empty; stops reading once `enough` bytes have arrived (for endless live streams). A timeout
 /// error when it has not finished within 15 seconds.
-Fetched fetch(const QUrl& url, const QByteArray& range = {}, qint64 enough = -1);
+Fetched plainGet(const QUrl& url, const QByteArray& range = {}, qint64 enough = -1);
 
 } // namespace kevora::test

@@ -1,4 +1,4 @@
-#include "support/http_fetch.h"
+#include "support/plain_get.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -8,7 +8,7 @@
 
 namespace kevora::test {
 
-Fetched fetch(const QUrl& url, const QByteArray& range, qint64 enough) {
+Fetched plainGet(const QUrl& url, const QByteArray& range, qint64 enough) {
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     if (!range.isEmpty())
